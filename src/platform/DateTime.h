@@ -1,0 +1,90 @@
+#pragma once
+// Calendar date-times to the second, and spans between them.
+//
+// All calendar logic of the game runs on the backend's clock, which is UTC; a DateTime carries no
+// time zone. The earliest value, 0001-01-01 00:00:00, is what a clock holds before the first
+// server time arrives. Whole seconds are the resolution, so every value survives its text form.
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hr {
+
+class TimeSpan {
+public:
+    constexpr TimeSpan() = default;
+    static constexpr TimeSpan fromSeconds(int64_t seconds) { return TimeSpan(seconds); }
+    // Whole seconds first, truncated toward zero, as every duration the game shows is built.
+    static TimeSpan fromSeconds(double seconds);
+
+    constexpr int64_t totalSecondsWhole() const { return seconds_; }
+    constexpr double totalSeconds() const { return static_cast<double>(seconds_); }
+    constexpr double totalMinutes() const { return static_cast<double>(seconds_) / 60.0; }
+    constexpr double totalHours() const { return static_cast<double>(seconds_) / 3600.0; }
+    constexpr double totalDays() const { return static_cast<double>(seconds_) / 86400.0; }
+
+    // Components, not totals: hours of the day (0-23), minutes of the hour, seconds of the minute.
+    // Negative spans have negative components, as the span's sign carries into each.
+    constexpr int days() const { return static_cast<int>(seconds_ / 86400); }
+    constexpr int hours() const { return static_cast<int>(seconds_ / 3600 % 24); }
+    constexpr int minutes() const { return static_cast<int>(seconds_ / 60 % 60); }
+    constexpr int seconds() const { return static_cast<int>(seconds_ % 60); }
+
+    constexpr auto operator<=>(const TimeSpan&) const = default;
+    constexpr TimeSpan operator+(TimeSpan o) const { return TimeSpan(seconds_ + o.seconds_); }
+    constexpr TimeSpan operator-(TimeSpan o) const { return TimeSpan(seconds_ - o.seconds_); }
+
+private:
+    constexpr explicit TimeSpan(int64_t seconds) : seconds_(seconds) {}
+    int64_t seconds_ = 0;
+};
+
+class DateTime {
+public:
+    constexpr DateTime() = default;  // the earliest value
+
+    static constexpr DateTime minValue() { return DateTime(); }
+    // From calendar fields; std::nullopt for a day that does not exist.
+    static std::optional<DateTime> fromCivil(int year, int month, int day, int hour = 0, int minute = 0,
+                                             int second = 0);
+    static DateTime fromUnixSeconds(int64_t unixSeconds);
+    // The current UTC time of this machine (only the backend and tools use it; the game uses
+    // the backend's time).
+    static DateTime utcNow();
+
+    int64_t unixSeconds() const;
+    int year() const;
+    int month() const;
+    int day() const;
+    int hour() const;
+    int minute() const;
+    int second() const;
+    int dayOfWeek() const;  // 0 Sunday ... 6 Saturday
+
+    DateTime date() const;  // midnight of the same day
+    DateTime addSeconds(int64_t seconds) const;
+    DateTime addDays(int days) const { return addSeconds(static_cast<int64_t>(days) * 86400); }
+
+    constexpr auto operator<=>(const DateTime&) const = default;
+    TimeSpan operator-(DateTime other) const { return TimeSpan::fromSeconds(seconds_ - other.seconds_); }
+    DateTime operator+(TimeSpan span) const { return addSeconds(span.totalSecondsWhole()); }
+
+    // Seconds since 0001-01-01 00:00:00.
+    constexpr int64_t secondsSinceEpoch() const { return seconds_; }
+
+private:
+    constexpr explicit DateTime(int64_t seconds) : seconds_(seconds) {}
+    int64_t seconds_ = 0;
+};
+
+// "yyyy-MM-dd HH:mm:ss", the form every stored date takes.
+std::string formatDateTime(DateTime value);
+// Reads that form and the ISO 8601 forms operators type into title data: a "T" between date and
+// time, fractions of a second (dropped), a "Z" or "+hh:mm" zone (moved to UTC), or a date alone
+// (its midnight). std::nullopt for anything else.
+std::optional<DateTime> parseDateTime(std::string_view text);
+
+}  // namespace hr

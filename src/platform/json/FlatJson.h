@@ -1,0 +1,62 @@
+#pragma once
+// Reading and writing one flat JSON object of scalars: the shape of every saved record.
+//
+// The writer emits numbers in their shortest form that reads back to exactly the same value
+// (floats as floats, so 1.15f is written "1.15"), and leaves non-ASCII text as UTF-8.
+// The reader keeps each number's own text so that a float field can be read back as a float
+// without passing through double first.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace hr {
+
+struct FlatJsonValue {
+    enum class Kind { Null, Bool, Integer, Unsigned, Float, String, Nested };
+    Kind kind = Kind::Null;
+    bool boolean = false;
+    int64_t integer = 0;
+    uint64_t unsignedInteger = 0;
+    double floating = 0.0;
+    std::string text;  // the string, or a floating-point number's own text
+
+    static const char* kindName(Kind kind);
+};
+
+struct FlatJsonObject {
+    std::vector<std::pair<std::string, FlatJsonValue>> members;  // in text order
+    const FlatJsonValue* find(std::string_view key) const;       // the last member with that key
+};
+
+// The object in `text`; on failure std::nullopt and the reason in `error`. Nested objects and
+// arrays are accepted and kept only as Kind::Nested.
+std::optional<FlatJsonObject> parseFlatJsonObject(std::string_view text, std::string* error);
+
+class FlatJsonWriter {
+public:
+    FlatJsonWriter() { out_.push_back('{'); }
+
+    void add(std::string_view key, bool value);
+    void add(std::string_view key, int value);
+    void add(std::string_view key, float value);
+    void add(std::string_view key, double value);
+    void add(std::string_view key, std::string_view value);
+    void add(std::string_view key, const std::string& value) { add(key, std::string_view(value)); }
+    void add(std::string_view key, const char* value) { add(key, std::string_view(value)); }
+
+    std::string finish() &&;
+
+    static void appendQuoted(std::string& out, std::string_view text);
+    static void appendNumber(std::string& out, float value);
+    static void appendNumber(std::string& out, double value);
+
+private:
+    void key(std::string_view key);
+    std::string out_;
+};
+
+}  // namespace hr

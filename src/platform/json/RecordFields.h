@@ -1,0 +1,148 @@
+#pragma once
+// Saving and loading a record through one table of its fields.
+//
+// A record type lists its persistent fields once, as RecordField entries (name and member);
+// writeRecord turns the record into one JSON object with the keys in table order, and
+// readRecord sets every field whose key is present. readRecord checks the whole text before
+// it changes anything, so a text that is not a JSON object, or that holds a value of the wrong
+// type, leaves the record exactly as it was.
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/json/FlatJson.h"
+
+namespace hr {
+
+template <class Record>
+struct RecordField {
+    using Member = std::variant<bool Record::*, int Record::*, float Record::*, double Record::*,
+                                std::string Record::*>;
+    const char* name;
+    Member member;
+};
+
+template <class Record>
+std::string writeRecord(const Record& record, std::span<const RecordField<Record>> fields) {
+    FlatJsonWriter writer;
+    for (const auto& field : fields)
+        std::visit([&](auto member) { writer.add(field.name, record.*member); }, field.member);
+    return std::move(writer).finish();
+}
+
+namespace record_detail {
+
+// Each converter returns false when the JSON value cannot be a value of the field's type.
+inline bool convert(const FlatJsonValue& v, bool& out) {
+    if (v.kind != FlatJsonValue::Kind::Bool) return false;
+    out = v.boolean;
+    return true;
+}
+
+inline bool convert(const FlatJsonValue& v, int& out) {
+    if (v.kind == FlatJsonValue::Kind::Integer && v.integer >= std::numeric_limits<int>::min() &&
+        v.integer <= std::numeric_limits<int>::max()) {
+        out = static_cast<int>(v.integer);
+        return true;
+    }
+    if (v.kind == FlatJsonValue::Kind::Unsigned && v.unsignedInteger <= std::numeric_limits<int>::max()) {
+        out = static_cast<int>(v.unsignedInteger);
+        return true;
+    }
+    return false;
+}
+
+inline bool convert(const FlatJsonValue& v, float& out) {
+    switch (v.kind) {
+        case FlatJsonValue::Kind::Integer: out = static_cast<float>(v.integer); return true;
+        case FlatJsonValue::Kind::Unsigned: out = static_cast<float>(v.unsignedInteger); return true;
+        case FlatJsonValue::Kind::Float: {
+            // Read the number's own text as a float: going through double first could round twice.
+            const char* first = v.text.data();
+            const char* last = first + v.text.size();
+            auto res = std::from_chars(first, last, out);
+            if (res.ec == std::errc() && res.ptr == last) return true;
+            out = static_cast<float>(v.floating);
+            return std::isfinite(out);
+        }
+        default: return false;
+    }
+}
+
+inline bool convert(const FlatJsonValue& v, double& out) {
+    switch (v.kind) {
+        case FlatJsonValue::Kind::Integer: out = static_cast<double>(v.integer); return true;
+        case FlatJsonValue::Kind::Unsigned: out = static_cast<double>(v.unsignedInteger); return true;
+        case FlatJsonValue::Kind::Float: out = v.floating; return std::isfinite(out);
+        default: return false;
+    }
+}
+
+inline bool convert(const FlatJsonValue& v, std::string& out) {
+    if (v.kind != FlatJsonValue::Kind::String) return false;
+    out = v.text;
+    return true;
+}
+
+inline const char* typeName(bool) { return "bool"; }
+inline const char* typeName(int) { return "int"; }
+inline const char* typeName(float) { return "float"; }
+inline const char* typeName(double) { return "double"; }
+inline const char* typeName(const std::string&) { return "string"; }
+
+}  // namespace record_detail
+
+// Overwrites `record` from `text`. Returns false (and logs an error naming `recordName`) when
+// the text is not a JSON object or a value has the wrong type; the record is then unchanged.
+// An empty text changes nothing and is not an error; unknown keys are ignored.
+template <class Record>
+bool readRecord(Record& record, std::string_view text, std::span<const RecordField<Record>> fields,
+                std::string_view recordName) {
+    if (text.empty()) return true;
+    std::string error;
+    auto object = parseFlatJsonObject(text, &error);
+    if (!object) {
+        Log::error("could not load " + std::string(recordName) + ": " + error);
+        return false;
+    }
+
+    std::unordered_map<std::string_view, const FlatJsonValue*> byKey;
+    byKey.reserve(object->members.size());
+    for (const auto& [key, value] : object->members) byKey[key] = &value;  // the last of a repeated key wins
+    auto valueFor = [&](const RecordField<Record>& field) -> const FlatJsonValue* {
+        auto found = byKey.find(field.name);
+        return found == byKey.end() ? nullptr : found->second;
+    };
+
+    // Check every present value first; only a fully valid text is applied.
+    for (const auto& field : fields) {
+        const FlatJsonValue* value = valueFor(field);
+        if (!value) continue;
+        bool ok = std::visit(
+            [&](auto member) {
+                std::remove_cvref_t<decltype(record.*member)> converted{};
+                if (record_detail::convert(*value, converted)) return true;
+                Log::error("could not load " + std::string(recordName) + ": field " + field.name + " should be " +
+                           record_detail::typeName(converted) + " but is " + FlatJsonValue::kindName(value->kind));
+                return false;
+            },
+            field.member);
+        if (!ok) return false;
+    }
+    for (const auto& field : fields)
+        if (const FlatJsonValue* value = valueFor(field))
+            std::visit([&](auto member) { record_detail::convert(*value, record.*member); }, field.member);
+    return true;
+}
+
+}  // namespace hr

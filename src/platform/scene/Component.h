@@ -1,0 +1,63 @@
+#pragma once
+// The base of every game class that lives on a scene object.
+
+#include <functional>
+#include <memory>
+
+#include "platform/scene/Ref.h"
+
+namespace hr {
+
+class GameObject;
+class Scene;
+class Transform;
+
+class Component {
+public:
+    Component() = default;
+    // A copy (made by Scene::instantiate) belongs to no object until the scene attaches it, and
+    // nothing points at it yet.
+    Component(const Component& other) : enabled(other.enabled) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    // Called once right after the component is attached to its object (also for copies).
+    virtual void awake() {}
+    // Called once before the component's first update.
+    virtual void start() {}
+    // Called once per frame, in registration order, while enabled and its object is active.
+    virtual void update() {}
+    // Called when its object becomes active or inactive in the hierarchy.
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    // Called when the component is destroyed, before its memory goes.
+    virtual void onDestroy() {}
+
+    GameObject* gameObject = nullptr;
+    bool enabled = true;
+
+    Scene& scene() const;
+    Transform& transform() const;
+    bool isActiveAndEnabled() const;
+    bool isDestroyed() const { return destroyed_; }
+
+    // Runs `action` after `delaySeconds` of real time on the game thread; dropped if this
+    // component is destroyed first.
+    void invoke(float delaySeconds, std::function<void()> action);
+    // Drops every pending invoke of this component.
+    void cancelInvoke();
+
+private:
+    friend class Scene;
+    friend class RefBase;
+    using CloneFn = std::unique_ptr<Component> (*)(const Component&);
+
+    void clearRefs();
+
+    CloneFn clone_ = nullptr;
+    RefBase* refs_ = nullptr;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace hr

@@ -1,0 +1,93 @@
+#pragma once
+// Scene objects: a name, an active flag, a place in the parent tree, a transform and components.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/scene/Component.h"
+
+namespace hr {
+
+class GameObject;
+
+// Position, rotation and scale relative to the parent object (or the world for a root object).
+class Transform {
+public:
+    Vec3 localPosition = Vec3::zero();
+    Quaternion localRotation = Quaternion::identity();
+    Vec3 localScale = Vec3::one();
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quaternion rotation() const;
+    void setRotation(Quaternion world);
+    Vec3 lossyScale() const;
+    // Turns this object so that its forward axis points at `worldPoint`.
+    void lookAt(Vec3 worldPoint);
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform* parent() const;
+
+private:
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+};
+
+class GameObject {
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    Transform transform;
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    // Shows or hides the object; components under it get onEnable/onDisable when that changes
+    // whether they are active in the hierarchy.
+    void setActive(bool active);
+
+    GameObject* parent() const { return parent_; }
+    // Moves the object under `parent` (or to the root with nullptr). With `keepWorldPosition`
+    // it stays where it is on screen; otherwise its local values are kept.
+    void setParent(GameObject* parent, bool keepWorldPosition = true);
+    const std::vector<GameObject*>& children() const { return children_; }
+    GameObject* findChild(std::string_view childName) const;
+
+    Scene& scene() const { return *scene_; }
+    bool isDestroyed() const { return destroyed_; }
+
+    template <class T>
+    T* getComponent() const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T, class... Args>
+    T* addComponent(Args&&... args);
+
+    const std::vector<Component*>& components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    GameObject(Scene* scene, std::string objectName);
+
+    Scene* scene_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<Component*> components_;
+    bool active_ = true;
+    bool destroyed_ = false;
+};
+
+}  // namespace hr
+
+#include "platform/scene/Scene.h"
+
+template <class T, class... Args>
+T* hr::GameObject::addComponent(Args&&... args) {
+    return scene_->addComponent<T>(this, std::forward<Args>(args)...);
+}

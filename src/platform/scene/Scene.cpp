@@ -1,0 +1,376 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/scene/GameObject.h"
+
+namespace hr {
+
+// ---- Ref ---------------------------------------------------------------------------------------
+
+void RefBase::attach(Component* target) {
+    target_ = target;
+    if (!target) return;
+    prev_ = nullptr;
+    next_ = target->refs_;
+    if (next_) next_->prev_ = this;
+    target->refs_ = this;
+}
+
+void RefBase::detach() {
+    if (!target_) return;
+    if (prev_)
+        prev_->next_ = next_;
+    else
+        target_->refs_ = next_;
+    if (next_) next_->prev_ = prev_;
+    target_ = nullptr;
+    prev_ = next_ = nullptr;
+}
+
+// ---- Component ---------------------------------------------------------------------------------
+
+Component::~Component() { clearRefs(); }
+
+void Component::clearRefs() {
+    while (refs_) refs_->detach();
+}
+
+Scene& Component::scene() const { return gameObject->scene(); }
+Transform& Component::transform() const { return gameObject->transform; }
+
+bool Component::isActiveAndEnabled() const {
+    return enabled && !destroyed_ && gameObject && gameObject->activeInHierarchy();
+}
+
+void Component::invoke(float delaySeconds, std::function<void()> action) {
+    scene().invoke(this, delaySeconds, std::move(action));
+}
+
+void Component::cancelInvoke() { scene().cancelInvokes(this); }
+
+// ---- Transform ---------------------------------------------------------------------------------
+
+Transform* Transform::parent() const {
+    return owner_->parent_ ? &owner_->parent_->transform : nullptr;
+}
+
+Vec3 Transform::position() const {
+    const Transform* p = parent();
+    if (!p) return localPosition;
+    Vec3 s = p->lossyScale();
+    Vec3 scaled{localPosition.x * s.x, localPosition.y * s.y, localPosition.z * s.z};
+    return p->position() + p->rotation().rotate(scaled);
+}
+
+void Transform::setPosition(Vec3 world) {
+    const Transform* p = parent();
+    if (!p) {
+        localPosition = world;
+        return;
+    }
+    Quaternion inv{-p->rotation().x, -p->rotation().y, -p->rotation().z, p->rotation().w};
+    Vec3 local = inv.rotate(world - p->position());
+    Vec3 s = p->lossyScale();
+    localPosition = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0,
+                     s.z != 0 ? local.z / s.z : 0};
+}
+
+Quaternion Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? p->rotation() * localRotation : localRotation;
+}
+
+void Transform::setRotation(Quaternion world) {
+    const Transform* p = parent();
+    if (!p) {
+        localRotation = world;
+        return;
+    }
+    Quaternion pr = p->rotation();
+    Quaternion inv{-pr.x, -pr.y, -pr.z, pr.w};
+    localRotation = inv * world;
+}
+
+Vec3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    if (!p) return localScale;
+    Vec3 s = p->lossyScale();
+    return {s.x * localScale.x, s.y * localScale.y, s.z * localScale.z};
+}
+
+void Transform::lookAt(Vec3 worldPoint) {
+    Vec3 d = worldPoint - position();
+    if (d.sqrMagnitude() > 0) setRotation(Quaternion::lookRotation(d));
+}
+
+// ---- GameObject --------------------------------------------------------------------------------
+
+GameObject::GameObject(Scene* scene, std::string objectName) : name(std::move(objectName)), scene_(scene) {
+    transform.owner_ = this;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return !destroyed_;
+}
+
+void GameObject::setActive(bool active) {
+    if (active_ == active) return;
+    bool parentActive = !parent_ || parent_->activeInHierarchy();
+    active_ = active;
+    if (parentActive && !destroyed_) scene_->notifyActiveChange(this, active);
+}
+
+void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
+    if (newParent == parent_) return;
+    Vec3 worldPos = transform.position();
+    Quaternion worldRot = transform.rotation();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorldPosition) {
+        transform.setPosition(worldPos);
+        transform.setRotation(worldRot);
+    }
+}
+
+GameObject* GameObject::findChild(std::string_view childName) const {
+    for (GameObject* c : children_)
+        if (!c->destroyed_ && c->name == childName) return c;
+    return nullptr;
+}
+
+// ---- Scene -------------------------------------------------------------------------------------
+
+Scene::Scene(std::string sceneName) : name_(std::move(sceneName)) {}
+
+Scene::~Scene() {
+    for (auto& c : components_)
+        if (c && !c->destroyed_) {
+            c->destroyed_ = true;
+            c->onDestroy();
+        }
+    timers_.clear();
+    for (auto& c : components_)
+        if (c) c->clearRefs();
+    components_.clear();
+    objects_.clear();
+}
+
+GameObject* Scene::createObject(std::string objectName, GameObject* parent) {
+    objects_.push_back(std::unique_ptr<GameObject>(new GameObject(this, std::move(objectName))));
+    GameObject* obj = objects_.back().get();
+    if (parent) obj->setParent(parent, false);
+    return obj;
+}
+
+void Scene::attach(GameObject* object, std::unique_ptr<Component> component) {
+    assert(object && &object->scene() == this);
+    Component* raw = component.get();
+    raw->gameObject = object;
+    object->components_.push_back(raw);
+    components_.push_back(std::move(component));
+    raw->awake();
+    if (object->activeInHierarchy() && !raw->destroyed_) raw->onEnable();
+}
+
+GameObject* Scene::copyTree(const GameObject& original, GameObject* parent) {
+    GameObject* copy = createObject(original.name, nullptr);
+    copy->active_ = original.active_;
+    copy->transform.localPosition = original.transform.localPosition;
+    copy->transform.localRotation = original.transform.localRotation;
+    copy->transform.localScale = original.transform.localScale;
+    if (parent) copy->setParent(parent, false);
+    for (const Component* c : original.components_) {
+        if (!c->clone_ || c->destroyed_) continue;
+        std::unique_ptr<Component> cloned = c->clone_(*c);
+        cloned->clone_ = c->clone_;
+        attach(copy, std::move(cloned));
+    }
+    for (const GameObject* child : original.children_)
+        if (!child->destroyed_) copyTree(*child, copy);
+    return copy;
+}
+
+GameObject* Scene::instantiate(const GameObject& original, GameObject* parent) {
+    return copyTree(original, parent);
+}
+
+GameObject* Scene::instantiate(const GameObject& original, Vec3 worldPosition, Quaternion worldRotation,
+                               GameObject* parent) {
+    GameObject* copy = copyTree(original, parent);
+    copy->transform.setPosition(worldPosition);
+    copy->transform.setRotation(worldRotation);
+    return copy;
+}
+
+void Scene::destroy(GameObject* object, float delaySeconds) {
+    if (!object || object->destroyed_) return;
+    if (delaySeconds > 0.0f) {
+        pendingDestroys_.push_back({time_ + delaySeconds, object});
+        return;
+    }
+    markDestroyed(object);
+}
+
+void Scene::markDestroyed(GameObject* object) {
+    if (object->destroyed_) return;
+    bool wasActive = object->activeInHierarchy();
+    object->destroyed_ = true;
+    for (Component* c : object->components_) {
+        if (c->destroyed_) continue;
+        if (wasActive && c->enabled) c->onDisable();
+        c->destroyed_ = true;
+        c->onDestroy();
+    }
+    for (GameObject* child : object->children_) markDestroyed(child);
+    needsGarbageCollection_ = true;
+    if (!inStep_) collectGarbage();
+}
+
+void Scene::notifyActiveChange(GameObject* object, bool becameActive) {
+    for (Component* c : object->components_) {
+        if (c->destroyed_ || !c->enabled) continue;
+        if (becameActive)
+            c->onEnable();
+        else
+            c->onDisable();
+    }
+    for (GameObject* child : object->children_)
+        if (child->active_ && !child->destroyed_) notifyActiveChange(child, becameActive);
+}
+
+void Scene::collectGarbage() {
+    if (!needsGarbageCollection_) return;
+    needsGarbageCollection_ = false;
+    for (auto& c : components_)
+        if (c && c->destroyed_) {
+            c->clearRefs();
+            c.reset();
+        }
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+
+    // Forget delayed destroys of objects that went some other way, and unlink destroyed objects
+    // from surviving parents, while their memory is still there to read.
+    pendingDestroys_.erase(std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
+                                          [](const PendingDestroy& p) { return p.object->destroyed_; }),
+                           pendingDestroys_.end());
+    for (auto& o : objects_) {
+        if (!o || !o->destroyed_) continue;
+        if (o->parent_ && !o->parent_->destroyed_) {
+            auto& siblings = o->parent_->children_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), o.get()), siblings.end());
+        }
+    }
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o || o->destroyed_; }),
+        objects_.end());
+}
+
+namespace {
+// std::push_heap builds a max-heap; the earliest timer must come out first.
+struct TimerLater {
+    template <class T>
+    bool operator()(const T& a, const T& b) const {
+        return a.due != b.due ? a.due > b.due : a.order > b.order;
+    }
+};
+}  // namespace
+
+void Scene::invoke(Component* owner, float delaySeconds, std::function<void()> action) {
+    Timer t{time_ + std::max(0.0f, delaySeconds), timerOrder_++, Ref<Component>(owner), owner != nullptr,
+            std::move(action)};
+    timers_.push_back(std::move(t));
+    std::push_heap(timers_.begin(), timers_.end(), TimerLater{});
+}
+
+void Scene::cancelInvokes(const Component* owner) {
+    for (auto& t : timers_)
+        if (t.hasOwner && t.owner.get() == owner) t.owner = nullptr;  // an owner-less owned timer is dropped
+}
+
+void Scene::runDueTimers() {
+    while (!timers_.empty() && timers_.front().due <= time_) {
+        std::pop_heap(timers_.begin(), timers_.end(), TimerLater{});
+        Timer t = std::move(timers_.back());
+        timers_.pop_back();
+        if (t.hasOwner && (!t.owner || t.owner->isDestroyed())) continue;
+        t.action();
+    }
+}
+
+void Scene::runDueDestroys() {
+    if (pendingDestroys_.empty()) return;
+    std::vector<GameObject*> due;
+    for (auto it = pendingDestroys_.begin(); it != pendingDestroys_.end();) {
+        if (it->due <= time_) {
+            due.push_back(it->object);
+            it = pendingDestroys_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (GameObject* o : due) markDestroyed(o);
+}
+
+void Scene::step(float deltaSeconds) {
+    inStep_ = true;
+    deltaTime_ = deltaSeconds;
+    time_ += deltaSeconds;
+    ++frameCount_;
+
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i].get();
+        if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->start();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i].get();
+        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+    }
+    runDueTimers();
+    runDueDestroys();
+    inStep_ = false;
+    collectGarbage();
+}
+
+GameObject* Scene::find(std::string_view objectName) const {
+    for (const auto& o : objects_)
+        if (o && !o->destroyed_ && o->name == objectName) return o.get();
+    return nullptr;
+}
+
+size_t Scene::objectCount() const {
+    return static_cast<size_t>(
+        std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o && !o->destroyed_; }));
+}
+
+void Scene::moveObjectTo(GameObject* root, Scene& target) {
+    if (&target == this || !root || root->destroyed_) return;
+    root->setParent(nullptr, true);
+    std::vector<GameObject*> tree{root};
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (GameObject* child : tree[i]->children_) tree.push_back(child);
+    for (GameObject* o : tree) {
+        auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == o; });
+        target.objects_.push_back(std::move(*it));  // leaves an empty slot, swept up later
+        o->scene_ = &target;
+        for (Component* c : o->components_) {
+            auto ct = std::find_if(components_.begin(), components_.end(),
+                                   [&](const auto& p) { return p.get() == c; });
+            target.components_.push_back(std::move(*ct));
+        }
+    }
+    needsGarbageCollection_ = true;
+    if (!inStep_) collectGarbage();
+}
+
+}  // namespace hr

@@ -1,0 +1,122 @@
+#pragma once
+// A scene owns its objects and components and runs them frame by frame:
+//   1. start() for components that have not started yet,
+//   2. update() for every live, enabled component on an active object, in registration order,
+//   3. the invokes whose time has come, earliest first (ties in the order they were asked for),
+//   4. the destruction of objects whose time has come; their memory goes at the end of the frame.
+// Components added during a frame get their first update in the next frame.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/scene/Component.h"
+
+namespace hr {
+
+class GameObject;
+
+class Scene {
+public:
+    explicit Scene(std::string sceneName);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    GameObject* createObject(std::string objectName, GameObject* parent = nullptr);
+
+    template <class T, class... Args>
+    T* addComponent(GameObject* object, Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        if constexpr (std::is_copy_constructible_v<T>)
+            owned->clone_ = [](const Component& c) -> std::unique_ptr<Component> {
+                return std::make_unique<T>(static_cast<const T&>(c));
+            };
+        attach(object, std::move(owned));
+        return raw;
+    }
+
+    // A copy of `original` with its children and components (components that cannot be copied
+    // are left out), placed under `parent` with the original's local transform. The copy's
+    // components get awake() as if they had just been added; links between components are
+    // copied as they are, so a component that must point inside its own copy relinks in awake().
+    GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
+    GameObject* instantiate(const GameObject& original, Vec3 worldPosition, Quaternion worldRotation,
+                            GameObject* parent = nullptr);
+
+    // Destroys the object and everything under it after `delaySeconds` (at the end of this frame
+    // when 0). Refs to its components read as empty from then on.
+    void destroy(GameObject* object, float delaySeconds = 0.0f);
+
+    // Schedules `action` after `delaySeconds` of real time; `owner` (may be null) cancels it by
+    // being destroyed.
+    void invoke(Component* owner, float delaySeconds, std::function<void()> action);
+    void cancelInvokes(const Component* owner);
+    size_t pendingInvokes() const { return timers_.size(); }
+
+    // Runs one frame of `deltaSeconds` real time.
+    void step(float deltaSeconds);
+
+    double time() const { return time_; }
+    float deltaTime() const { return deltaTime_; }
+    int64_t frameCount() const { return frameCount_; }
+
+    GameObject* find(std::string_view objectName) const;
+    template <class T>
+    T* findComponent() const {
+        for (const auto& c : components_)
+            if (c && !c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    size_t objectCount() const;
+
+    // Moves a root object with everything under it into `target` (the scene that outlives scene
+    // changes, see SceneManager).
+    void moveObjectTo(GameObject* root, Scene& target);
+
+private:
+    friend class GameObject;
+    struct Timer {
+        double due;
+        uint64_t order;
+        Ref<Component> owner;
+        bool hasOwner;
+        std::function<void()> action;
+    };
+    struct PendingDestroy {
+        double due;
+        GameObject* object;
+    };
+
+    void attach(GameObject* object, std::unique_ptr<Component> component);
+    GameObject* copyTree(const GameObject& original, GameObject* parent);
+    void markDestroyed(GameObject* object);
+    void collectGarbage();
+    void runDueTimers();
+    void runDueDestroys();
+    void notifyActiveChange(GameObject* object, bool becameActive);
+
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Timer> timers_;  // a min-heap on (due, order)
+    std::vector<PendingDestroy> pendingDestroys_;
+    uint64_t timerOrder_ = 0;
+    double time_ = 0.0;
+    float deltaTime_ = 0.0f;
+    int64_t frameCount_ = 0;
+    bool needsGarbageCollection_ = false;
+    bool inStep_ = false;
+};
+
+}  // namespace hr
