@@ -21,9 +21,6 @@ public:
     static constexpr int day1 = 0;
     static constexpr int day2 = 3;
 
-    // Gold never exceeds this.
-    static constexpr int goldLimit = 2000000000;
-
 #define HR_DECLARE_FIELD(type, name, initial) type name = initial;
     HR_GAME_MANAGER_FIELDS(HR_DECLARE_FIELD)
 #undef HR_DECLARE_FIELD
