@@ -1,0 +1,55 @@
+#pragma once
+// The registry of heroes and build slots: every hero of the roster, the slots of the map being
+// played, the selected slot and hero, and the enemy the player tapped as focus target.
+
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace hr {
+
+class Enemy;
+class GameObject;
+class Tower;
+class TowerPlacement;
+
+class TowerManager : public Component {
+public:
+    static inline TowerManager* Instance = nullptr;
+
+    GameObject* buildTowerMenu = nullptr;
+    GameObject* infoTowerMenu = nullptr;
+    GameObject* upgradeTowerMenu = nullptr;
+    GameObject* newUnlockedLoadingMenu = nullptr;
+    GameObject* newTowersPanel = nullptr;
+    int numActiveTowers = 0;
+    TowerPlacement* activePlacement = nullptr;
+    Tower* activeTower = nullptr;
+    std::vector<TowerPlacement*> listTowerPlacements;
+    std::vector<TowerPlacement*> listPlacementsDungeon;
+    std::vector<TowerPlacement*> listPlacementsIslands;
+    std::vector<TowerPlacement*> listPlacementsTemple;
+    std::vector<TowerPlacement*> listPlacementsUndead;
+    std::vector<TowerPlacement*> listPlacementsDesert;
+    std::vector<TowerPlacement*> listPlacementsChallenge;
+    std::vector<Tower*> listTowers;  // the whole roster, always 51 heroes, in save-record order
+    std::vector<Tower*> commonTowers, uncommonTowers, rareTowers, ultrarareTowers, legendaryTowers,
+        mythicTowers, celestialTowers, godTowers;
+    Tower* ranger = nullptr;
+    Tower* assassin = nullptr;
+    Tower* necromancer = nullptr;
+    Tower* warden = nullptr;
+    Tower* godOfPrecision = nullptr;
+    Tower* godOfWar = nullptr;
+    Tower* exoticMelee = nullptr;
+    Tower* exoticRange = nullptr;
+    Tower* exoticMage = nullptr;
+    Ref<Enemy> focusEnemy;
+    GameObject* towerRangeCircle = nullptr;
+
+    TowerManager();
+    ~TowerManager() override;
+};
+
+}  // namespace hr
