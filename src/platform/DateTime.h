@@ -3,7 +3,9 @@
 //
 // All calendar logic of the game runs on the backend's clock, which is UTC; a DateTime carries no
 // time zone. The earliest value, 0001-01-01 00:00:00, is what a clock holds before the first
-// server time arrives. Whole seconds are the resolution, so every value survives its text form.
+// server time arrives; the latest is 9999-12-31 23:59:59, the last one a four-digit year can
+// write. Whole seconds are the resolution, so every value survives its text form. The calendar
+// is the Gregorian one, extended back before its introduction.
 
 #include <compare>
 #include <cstdint>
@@ -17,7 +19,10 @@ class TimeSpan {
 public:
     constexpr TimeSpan() = default;
     static constexpr TimeSpan fromSeconds(int64_t seconds) { return TimeSpan(seconds); }
+    // Most second counters of the game are int; without this overload they would be ambiguous.
+    static constexpr TimeSpan fromSeconds(int seconds) { return TimeSpan(seconds); }
     // Whole seconds first, truncated toward zero, as every duration the game shows is built.
+    // Not-a-number gives an empty span; values beyond the int64 range are held at its ends.
     static TimeSpan fromSeconds(double seconds);
 
     constexpr int64_t totalSecondsWhole() const { return seconds_; }
@@ -47,9 +52,13 @@ public:
     constexpr DateTime() = default;  // the earliest value
 
     static constexpr DateTime minValue() { return DateTime(); }
-    // From calendar fields; std::nullopt for a day that does not exist.
+    static constexpr DateTime maxValue() { return DateTime(kMaxSeconds); }
+    // From calendar fields; std::nullopt for a day or time of day that does not exist, or a year
+    // outside 1-9999.
     static std::optional<DateTime> fromCivil(int year, int month, int day, int hour = 0, int minute = 0,
                                              int second = 0);
+    // Values before minValue() or after maxValue() are held at those ends, here and in
+    // addSeconds(): a stored date must always be writable and readable again.
     static DateTime fromUnixSeconds(int64_t unixSeconds);
     // The current UTC time of this machine (only the backend and tools use it; the game uses
     // the backend's time).
@@ -76,6 +85,9 @@ public:
     constexpr int64_t secondsSinceEpoch() const { return seconds_; }
 
 private:
+    // 9999-12-31 23:59:59: 3652059 days from the earliest value to 10000-01-01, less a second.
+    static constexpr int64_t kMaxSeconds = 3652059LL * 86400 - 1;
+
     constexpr explicit DateTime(int64_t seconds) : seconds_(seconds) {}
     int64_t seconds_ = 0;
 };
@@ -83,8 +95,9 @@ private:
 // "yyyy-MM-dd HH:mm:ss", the form every stored date takes.
 std::string formatDateTime(DateTime value);
 // Reads that form and the ISO 8601 forms operators type into title data: a "T" between date and
-// time, fractions of a second (dropped), a "Z" or "+hh:mm" zone (moved to UTC), or a date alone
-// (its midnight). std::nullopt for anything else.
+// time, fractions of a second (dropped), a "Z" or a "+hh:mm", "-hh:mm", "+hhmm" or "-hhmm" offset
+// (moved to UTC), or a date alone (its midnight). std::nullopt for anything else, including days
+// that do not exist and times that a zone moves outside the range of DateTime.
 std::optional<DateTime> parseDateTime(std::string_view text);
 
 }  // namespace hr
