@@ -176,8 +176,14 @@ void Scene::attach(GameObject* object, std::unique_ptr<Component> component) {
     raw->gameObject = object;
     object->components_.push_back(raw);
     components_.push_back(std::move(component));
+    // A component may destroy its own object in awake (a second copy of a singleton does): its
+    // memory has to outlive the call, so garbage waits until attaching is over.
+    const bool wasInStep = inStep_;
+    inStep_ = true;
     raw->awake();
+    inStep_ = wasInStep;
     if (object->activeInHierarchy() && !raw->destroyed_) raw->onEnable();
+    if (!inStep_) collectGarbage();
 }
 
 GameObject* Scene::copyTree(const GameObject& original, GameObject* parent) {
