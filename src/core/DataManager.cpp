@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 #include "combat/TowerManager.h"
 #include "core/GameManager.h"
@@ -114,7 +115,7 @@ void DataManager::saveData(bool forceSave) {
     Log::info("saved data (local)");
     if (PreferencesStore* store = PreferencesStore::Instance) {
         store->setString(userDataKey, text);
-        store->save();
+        store->saveInBackground();  // the disk's flush must not hold up the frame
     } else {
         Log::error("no preferences store: the save stays in memory only");
     }
@@ -183,42 +184,43 @@ void DataManager::loadData() {
     Log::info("loaded data (local)");
     if (!text.empty()) {
         std::string whyNot;
-        if (!applySaveText(text, &whyNot)) setAsideUnreadableSave(text, whyNot);
+        if (!loadSaveText(text, &whyNot)) setAsideUnreadableSave(text, whyNot);
     }
     loadScene();
 }
 
-bool DataManager::applySaveText(const std::string& text, std::string* whyNot) {
+bool DataManager::loadSaveText(std::string_view text, std::string* whyNot) {
     DecodedSaveText decoded = decodeSaveText(text);
     if (!decoded.ok()) {
         *whyNot = describe(decoded.error);
         return false;
     }
-    std::string error;
-    auto record = parseFlatJsonObject(decoded.json, &error);
-    if (!record) {
-        *whyNot = "the save data is not a JSON object (" + error + ")";
+    // Read into a copy: only a record that passes every check replaces this one.
+    constexpr int kNoStep = INT_MIN;
+    DataManager candidate;
+    for (const auto& field : persistentFields())
+        std::visit([&](auto member) { candidate.*member = this->*member; }, field.member);
+    candidate.onTutNum = kNoStep;
+    if (!candidate.loadRecordJson(decoded.json)) {
+        *whyNot = "the save data is not a readable save record";
         return false;
     }
-    if (!record->find("onTutNum")) {
+    if (candidate.onTutNum == kNoStep) {
         *whyNot = "the save data is not a save record: it has no onTutNum";
         return false;
     }
     // A damaged inner record would come back as a new game state on a finished tutorial, and the
     // next save would overwrite the player's progress with it.
+    std::string error;
     for (const auto& field : persistentFields()) {
-        if (!std::holds_alternative<std::string DataManager::*>(field.member)) continue;
-        const FlatJsonValue* inner = record->find(field.name);
-        if (!inner || inner->kind != FlatJsonValue::Kind::String || inner->text.empty()) continue;
-        if (!parseFlatJsonObject(inner->text, &error)) {
+        const auto* inner = std::get_if<std::string DataManager::*>(&field.member);
+        if (inner && !(candidate.**inner).empty() && !parseFlatJsonObject(candidate.**inner, &error)) {
             *whyNot = std::string(field.name) + " is not a JSON object (" + error + ")";
             return false;
         }
     }
-    if (!loadRecordJson(decoded.json)) {
-        *whyNot = "a field of the save record has the wrong type";
-        return false;
-    }
+    for (const auto& field : persistentFields())
+        std::visit([&](auto member) { std::swap(this->*member, candidate.*member); }, field.member);
     return true;
 }
 

@@ -70,6 +70,10 @@ public:
     std::string saveText() const;
     // Overwrites the fields whose keys `json` holds (see readRecord).
     bool loadRecordJson(std::string_view json);
+    // Decodes a save text and overwrites the record from it. A text that is damaged, or is not a
+    // save record, or holds an inner record that is not a JSON object, changes nothing: false,
+    // with the reason in `whyNot`.
+    bool loadSaveText(std::string_view text, std::string* whyNot);
 
     void awake() override;
     void update() override;
@@ -91,7 +95,6 @@ public:
 private:
     void fillRecord();
     void sendToBackend(const std::string& text);
-    bool applySaveText(const std::string& text, std::string* whyNot);
     void setAsideUnreadableSave(const std::string& text, const std::string& why);
     void stepSceneLoad();
     bool gameSceneIsLoaded() const;

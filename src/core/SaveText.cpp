@@ -82,13 +82,14 @@ std::string toSaveAscii(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
-        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-            out.push_back(utf8[i++]);
-            continue;
-        }
+        // Runs of ASCII, nearly all of a save, are copied whole.
+        size_t run = i;
+        while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80) ++run;
+        out.append(utf8, i, run - i);
+        if (run == utf8.size()) break;
         out.push_back('?');
-        size_t length = utf8SequenceLength(utf8, i);
-        i += length == 0 ? 1 : length;
+        size_t length = utf8SequenceLength(utf8, run);
+        i = run + (length == 0 ? 1 : length);
     }
     return out;
 }
@@ -110,48 +111,47 @@ constexpr std::array<int8_t, 256> kBase64Values = makeBase64Values();
 }  // namespace
 
 std::string encodeBase64(std::string_view bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    char* o = out.data();
     size_t i = 0;
     auto at = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[k])); };
-    for (; i + 3 <= bytes.size(); i += 3) {
+    for (; i + 3 <= bytes.size(); i += 3, o += 4) {
         uint32_t group = at(i) << 16 | at(i + 1) << 8 | at(i + 2);
-        out.push_back(kBase64Alphabet[group >> 18 & 63]);
-        out.push_back(kBase64Alphabet[group >> 12 & 63]);
-        out.push_back(kBase64Alphabet[group >> 6 & 63]);
-        out.push_back(kBase64Alphabet[group & 63]);
+        o[0] = kBase64Alphabet[group >> 18 & 63];
+        o[1] = kBase64Alphabet[group >> 12 & 63];
+        o[2] = kBase64Alphabet[group >> 6 & 63];
+        o[3] = kBase64Alphabet[group & 63];
     }
     size_t rest = bytes.size() - i;
-    if (rest > 0) {
+    if (rest > 0) {  // the last group; the padding is already in place
         uint32_t group = at(i) << 16 | (rest == 2 ? at(i + 1) << 8 : 0);
-        out.push_back(kBase64Alphabet[group >> 18 & 63]);
-        out.push_back(kBase64Alphabet[group >> 12 & 63]);
-        out.push_back(rest == 2 ? kBase64Alphabet[group >> 6 & 63] : '=');
-        out.push_back('=');
+        o[0] = kBase64Alphabet[group >> 18 & 63];
+        o[1] = kBase64Alphabet[group >> 12 & 63];
+        if (rest == 2) o[2] = kBase64Alphabet[group >> 6 & 63];
     }
     return out;
 }
 
 std::optional<std::string> decodeBase64(std::string_view text) {
     if (text.size() % 4 != 0) return std::nullopt;
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
+    size_t padding = 0;
+    if (!text.empty()) padding = text.back() != '=' ? 0 : text[text.size() - 2] == '=' ? 2 : 1;
+    std::string out(text.size() / 4 * 3 - padding, '\0');
+    size_t o = 0;
     for (size_t i = 0; i < text.size(); i += 4) {
-        const bool lastGroup = i + 4 == text.size();
-        int padding = 0;
-        if (lastGroup) padding = (text[i + 3] == '=') + (text[i + 2] == '=' && text[i + 3] == '=');
+        const size_t symbols = i + 4 == text.size() ? 4 - padding : 4;
         uint32_t group = 0;
-        for (int k = 0; k < 4; ++k) {
+        for (size_t k = 0; k < 4; ++k) {
             int value = 0;
-            if (k < 4 - padding) {
+            if (k < symbols) {
                 value = kBase64Values[static_cast<unsigned char>(text[i + k])];
                 if (value < 0) return std::nullopt;  // also catches "=" anywhere but the end
             }
             group = group << 6 | static_cast<uint32_t>(value);
         }
-        out.push_back(static_cast<char>(group >> 16 & 0xFF));
-        if (padding < 2) out.push_back(static_cast<char>(group >> 8 & 0xFF));
-        if (padding < 1) out.push_back(static_cast<char>(group & 0xFF));
+        out[o++] = static_cast<char>(group >> 16 & 0xFF);
+        if (symbols > 2) out[o++] = static_cast<char>(group >> 8 & 0xFF);
+        if (symbols > 3) out[o++] = static_cast<char>(group & 0xFF);
     }
     return out;
 }

@@ -93,6 +93,7 @@ std::string checkLoadsInTheGame(const std::string& recordJson) {
 
 Outcome decodeToReadable(std::string_view input) {
     std::string_view saveText = trimmed(input);
+    if (saveText.empty()) return failure("the input is empty");
     std::string fromStore;
     if (!saveText.empty() && saveText.front() == '{') {
         Json store = Json::parse(saveText, nullptr, /*allow_exceptions=*/false);

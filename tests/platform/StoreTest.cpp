@@ -204,6 +204,21 @@ TEST_F(StoreTest, KeepAsideNeverReplacesAFile) {
     EXPECT_EQ(first->filename().string().rfind("UserData.damaged-", 0), 0u);
 }
 
+TEST_F(StoreTest, BackgroundWritesLandInOrderAndTheNewestWins) {
+    {
+        PreferencesStore store(folder);
+        for (int i = 0; i < 50; ++i) {
+            store.setString("UserData", "save " + std::to_string(i));
+            store.saveInBackground();
+        }
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(PreferencesStore(folder).getString("UserData"), "save 49");
+        store.setString("UserData", "written as the store goes");
+        store.saveInBackground();
+    }
+    EXPECT_EQ(PreferencesStore(folder).getString("UserData"), "written as the store goes");
+}
+
 TEST_F(StoreTest, ADiskThatRefusesTheWriteIsReportedAndNothingIsLost) {
     writeFile(root / "not-a-folder", "");
     PreferencesStore store(root / "not-a-folder" / "heroes-road");
@@ -211,6 +226,10 @@ TEST_F(StoreTest, ADiskThatRefusesTheWriteIsReportedAndNothingIsLost) {
     LogCapture log;
     EXPECT_FALSE(store.save());
     EXPECT_TRUE(log.containsError("could not"));
+    log.clear();
+    store.saveInBackground();
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(log.containsError("could not"));  // reported on the game thread, not the writer's
     EXPECT_EQ(store.getString("UserData"), "kept in memory");
 }
 

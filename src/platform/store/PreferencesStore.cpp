@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "platform/DateTime.h"
 #include "platform/Log.h"
@@ -22,7 +24,7 @@ PreferencesStore* PreferencesStore::Instance = nullptr;
 
 namespace {
 
-std::string systemError(int error) { return std::strerror(error); }
+std::string systemError(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 // A file descriptor that closes itself.
 class FileHandle {
@@ -115,6 +117,18 @@ std::optional<std::filesystem::path> firstFreeName(const std::filesystem::path& 
 
 }  // namespace
 
+// The thread that writes for saveInBackground, and what it shares with the game thread.
+struct PreferencesStore::BackgroundWriter {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<std::string> waiting;  // the newest text not yet being written
+    bool writing = false;
+    bool stopping = false;
+    std::string failure;  // of the last write, until reported
+    bool lastFailed = false;
+    std::thread thread;
+};
+
 std::filesystem::path PreferencesStore::defaultFolder() {
     // The XDG rules ignore a relative $XDG_DATA_HOME.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
@@ -164,6 +178,15 @@ PreferencesStore::PreferencesStore(std::filesystem::path folder) : folder_(std::
 }
 
 PreferencesStore::~PreferencesStore() {
+    if (writer_) {
+        flush();
+        {
+            std::lock_guard lock(writer_->mutex);
+            writer_->stopping = true;
+        }
+        writer_->changed.notify_all();
+        writer_->thread.join();
+    }
     if (Instance == this) Instance = nullptr;
 }
 
@@ -235,32 +258,97 @@ void PreferencesStore::deleteKey(std::string_view key) {
     if (it != values_.end()) values_.erase(it);
 }
 
-bool PreferencesStore::save() {
+std::string PreferencesStore::serialized() const {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_) doc[key] = value;
-    const std::string text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
 
+bool PreferencesStore::writeToDisk(const std::string& text, std::string* error) const {
     const std::filesystem::path current = folder_ / fileName;
     const std::filesystem::path previous = folder_ / previousFileName;
     const std::filesystem::path temporary = folder_ / temporaryFileName;
-    auto fail = [&](const std::string& step, int error) {
+    auto fail = [&](const std::string& step, int code) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        Log::error("preferences store: could not " + step + ": " + systemError(error));
+        *error = "could not " + step + ": " + systemError(code);
         return false;
     };
 
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec) return fail("create " + folder_.string(), ec.value());
-    int error = 0;
-    if (!writeFileSynced(temporary, text, /*exclusive=*/false, &error)) return fail("write " + temporary.string(), error);
+    int code = 0;
+    if (!writeFileSynced(temporary, text, /*exclusive=*/false, &code)) return fail("write " + temporary.string(), code);
     // From here on a crash leaves either the old file, or the old file as the previous copy.
     if (::rename(current.c_str(), previous.c_str()) != 0 && errno != ENOENT)
         return fail("keep the previous copy " + previous.string(), errno);
     if (::rename(temporary.c_str(), current.c_str()) != 0) return fail("replace " + current.string(), errno);
     if (!syncFolder(folder_)) return fail("flush the folder " + folder_.string(), errno);
     return true;
+}
+
+bool PreferencesStore::save() {
+    flush();  // one writer at a time: the temporary file is shared
+    std::string error;
+    if (writeToDisk(serialized(), &error)) return true;
+    Log::error("preferences store: " + error);
+    return false;
+}
+
+// ---- Background writes ----
+
+
+void PreferencesStore::saveInBackground() {
+    reportBackgroundFailure();
+    if (!writer_) {
+        writer_ = std::make_unique<BackgroundWriter>();
+        writer_->thread = std::thread([this, w = writer_.get()] {
+            std::unique_lock lock(w->mutex);
+            while (true) {
+                w->changed.wait(lock, [w] { return w->waiting || w->stopping; });
+                if (!w->waiting) return;
+                std::string text = std::move(*w->waiting);
+                w->waiting.reset();
+                w->writing = true;
+                lock.unlock();
+                std::string error;
+                bool ok = writeToDisk(text, &error);
+                lock.lock();
+                w->writing = false;
+                w->lastFailed = !ok;
+                if (!ok) w->failure = std::move(error);
+                w->changed.notify_all();
+            }
+        });
+    }
+    {
+        std::lock_guard lock(writer_->mutex);
+        writer_->waiting = serialized();
+    }
+    writer_->changed.notify_all();
+}
+
+bool PreferencesStore::flush() {
+    if (!writer_) return true;
+    bool failed;
+    {
+        std::unique_lock lock(writer_->mutex);
+        writer_->changed.wait(lock, [w = writer_.get()] { return !w->waiting && !w->writing; });
+        failed = writer_->lastFailed;
+    }
+    reportBackgroundFailure();
+    return !failed;
+}
+
+void PreferencesStore::reportBackgroundFailure() {
+    if (!writer_) return;
+    std::string failure;
+    {
+        std::lock_guard lock(writer_->mutex);
+        failure = std::exchange(writer_->failure, {});
+    }
+    if (!failure.empty()) Log::error("preferences store: " + failure);
 }
 
 std::optional<std::filesystem::path> PreferencesStore::keepAside(std::string_view key, std::string_view value) {

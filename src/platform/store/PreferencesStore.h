@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,14 @@ public:
     // Writes every value to disk now, atomically. False (and an error in the log) when the disk
     // refused; the values stay in memory and the next save tries again.
     bool save();
+    // The same write, done by the store's own thread so that the caller does not wait for the
+    // disk: the values are copied now and the call returns at once. A write handed over while
+    // another is under way replaces any write still waiting. A failure shows in the log at the
+    // next saveInBackground or flush.
+    void saveInBackground();
+    // Waits until every write handed over is on disk; false (and an error in the log) when the
+    // last one failed. The store flushes itself when it goes.
+    bool flush();
 
     // Keeps `value` in its own new file in the store's folder, named after `key` and the time,
     // never replacing an existing file. Returns the file's path, or nothing (and an error in the
@@ -57,10 +66,17 @@ public:
     const std::string& openProblem() const { return openProblem_; }
 
 private:
+    struct BackgroundWriter;
+
+    std::string serialized() const;
+    // The atomic write itself; touches only the files, so the writer thread can run it.
+    bool writeToDisk(const std::string& text, std::string* error) const;
     bool readFrom(const std::filesystem::path& path, std::string* whyNot);
     std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path);
+    void reportBackgroundFailure();
 
     std::filesystem::path folder_;
+    std::unique_ptr<BackgroundWriter> writer_;
     std::map<std::string, std::string, std::less<>> values_;
     std::string openProblem_;
 };
