@@ -58,7 +58,7 @@ void fillMidGame(Tower& t, int index) {
 // The game scene with the save manager, the game state and the roster, and a store in a
 // scratch folder.
 class SavingGame {
-public:
+  public:
     SavingGame() {
         char pattern[] = "/tmp/hr-bench-save-XXXXXX";
         folder = ::mkdtemp(pattern);
@@ -97,7 +97,8 @@ void fullSave(benchmark::State& state) {
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         g.data->saveData(true);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         g.store->flush();  // one write per save, as in play, where saves are seconds apart
     }
     state.counters["saveTextBytes"] = static_cast<double>(g.store->getString("UserData").size());

@@ -30,7 +30,9 @@ static_assert(kDataManagerFields.size() == kFirstHeroSlot + DataManager::heroSlo
 
 constexpr int kTutorialFinished = 99;
 
-std::string twoDecimals(float value) { return formatNumber(value, NumberForm::F2); }
+std::string twoDecimals(float value) {
+    return formatNumber(value, NumberForm::F2);
+}
 
 bool isAuthenticationFailure(int code) {
     return code == BackendError::NotAuthenticated || code == BackendError::InvalidSessionTicket ||
@@ -46,17 +48,25 @@ void setLoadingBar(float progress, const char* text = nullptr) {
 
 }  // namespace
 
-std::span<const RecordField<DataManager>> DataManager::persistentFields() { return kDataManagerFields; }
+std::span<const RecordField<DataManager>> DataManager::persistentFields() {
+    return kDataManagerFields;
+}
 
 std::string& DataManager::towerData(int index) {
     return this->*std::get<std::string DataManager::*>(kDataManagerFields.at(kFirstHeroSlot + index).member);
 }
 
-const std::string& DataManager::towerData(int index) const { return const_cast<DataManager*>(this)->towerData(index); }
+const std::string& DataManager::towerData(int index) const {
+    return const_cast<DataManager*>(this)->towerData(index);
+}
 
-std::string DataManager::recordJson() const { return writeRecord<DataManager>(*this, persistentFields()); }
+std::string DataManager::recordJson() const {
+    return writeRecord<DataManager>(*this, persistentFields());
+}
 
-std::string DataManager::saveText() const { return encodeSaveText(recordJson()); }
+std::string DataManager::saveText() const {
+    return encodeSaveText(recordJson());
+}
 
 bool DataManager::loadRecordJson(std::string_view json) {
     return readRecord<DataManager>(*this, json, persistentFields(), "save record");
@@ -134,8 +144,9 @@ void DataManager::fillRecord() {
 }
 
 std::string DataManager::resourcesSummary(const GameManager& game) {
-    return "Gold: " + formatNumber(game.resGold, NumberForm::N0) + " // BPs: " +
-           formatNumber(game.resBps, NumberForm::N0) + " // Gems: " + formatNumber(game.resGems, NumberForm::N0);
+    return "Gold: " + formatNumber(game.resGold, NumberForm::N0) +
+           " // BPs: " + formatNumber(game.resBps, NumberForm::N0) +
+           " // Gems: " + formatNumber(game.resGems, NumberForm::N0);
 }
 
 void DataManager::sendToBackend(const std::string& text) {
@@ -168,7 +179,8 @@ void DataManager::updatePlayfabDisplayName(const std::string& name) {
     BackendClient* client = BackendClient::Instance;
     if (!client) return;
     client->UpdateUserTitleDisplayName(
-        {name}, [](const UpdateUserTitleDisplayNameResult&) { Log::info("successfully updated display name"); },
+        {name},
+        [](const UpdateUserTitleDisplayNameResult&) { Log::info("successfully updated display name"); },
         [](const BackendError& error) {
             Log::error("failed to update display name");
             Log::error(error.report());

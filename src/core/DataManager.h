@@ -19,6 +19,7 @@ struct SceneLoad;
 
 // X(type, name, new-player value) for each field of the save record, in save order: the tutorial
 // step, the game-state record and one hero record per listTowers entry, Tower0Data ... Tower50Data.
+// clang-format off
 #define HR_SAVE_HERO_SLOT(X, n) X(std::string, Tower##n##Data, "")
 #define HR_SAVE_HERO_SLOTS(X)                                                                           \
     HR_SAVE_HERO_SLOT(X, 0) HR_SAVE_HERO_SLOT(X, 1) HR_SAVE_HERO_SLOT(X, 2) HR_SAVE_HERO_SLOT(X, 3)     \
@@ -39,13 +40,15 @@ struct SceneLoad;
     X(int, onTutNum, 0)                 \
     X(std::string, GameManagerData, "") \
     HR_SAVE_HERO_SLOTS(X)
+// clang-format on
 
 class DataManager : public Component {
-public:
+  public:
     static inline DataManager* Instance = nullptr;
 
     static constexpr int heroSlots = 51;
-    static constexpr float firstLoginDelay = 30.0f;  // lastReconnectAttempt at start: the first login always passes
+    static constexpr float firstLoginDelay =
+        30.0f;  // lastReconnectAttempt at start: the first login always passes
     static constexpr const char* userDataKey = "UserData";
 
 #define HR_DECLARE_FIELD(type, name, initial) type name = initial;
@@ -53,7 +56,7 @@ public:
 #undef HR_DECLARE_FIELD
 
     // ---- Runtime fields: not saved ----
-    float waitSaveTimer = 0.0f;  // seconds since the last save, counted while the game scene runs
+    float waitSaveTimer = 0.0f;   // seconds since the last save, counted while the game scene runs
     float waitLimitTime = 30.0f;  // the least time between unforced saves
     float lastReconnectAttempt = firstLoginDelay;  // seconds since the last login attempt
     // When the device copy could not be read: what the start screen tells the player. Empty
@@ -92,7 +95,7 @@ public:
     // "Gold: 1,234 // BPs: 56 // Gems: 7"
     static std::string resourcesSummary(const GameManager& game);
 
-private:
+  private:
     void fillRecord();
     void sendToBackend(const std::string& text);
     void setAsideUnreadableSave(const std::string& text, const std::string& why);

@@ -20,6 +20,8 @@ void LoginManager::onDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void LoginManager::loginToPlayFab() { Log::info("logging into playfab..."); }
+void LoginManager::loginToPlayFab() {
+    Log::info("logging into playfab...");
+}
 
 }  // namespace hr

@@ -13,16 +13,23 @@ namespace hr {
 
 const char* describe(SaveTextError error) {
     switch (error) {
-        case SaveTextError::None: return "no error";
-        case SaveTextError::BadBase64: return "the save text is not valid Base64";
-        case SaveTextError::BadLzfStream: return "the compressed save data is truncated or corrupt";
-        case SaveTextError::TooLarge: return "the save data unpacks to more than 16 MiB";
-        case SaveTextError::NotAscii: return "the save data holds bytes outside 7-bit ASCII";
+        case SaveTextError::None:
+            return "no error";
+        case SaveTextError::BadBase64:
+            return "the save text is not valid Base64";
+        case SaveTextError::BadLzfStream:
+            return "the compressed save data is truncated or corrupt";
+        case SaveTextError::TooLarge:
+            return "the save data unpacks to more than 16 MiB";
+        case SaveTextError::NotAscii:
+            return "the save data holds bytes outside 7-bit ASCII";
     }
     return "unknown error";
 }
 
-std::string encodeSaveText(std::string_view json) { return encodeBase64(compressLzf(toSaveAscii(json))); }
+std::string encodeSaveText(std::string_view json) {
+    return encodeBase64(compressLzf(toSaveAscii(json)));
+}
 
 DecodedSaveText decodeSaveText(std::string_view saveText) {
     DecodedSaveText result;
@@ -103,7 +110,8 @@ constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqr
 constexpr std::array<int8_t, 256> makeBase64Values() {
     std::array<int8_t, 256> values{};
     for (auto& v : values) v = -1;
-    for (int i = 0; i < 64; ++i) values[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<int8_t>(i);
+    for (int i = 0; i < 64; ++i)
+        values[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<int8_t>(i);
     return values;
 }
 constexpr std::array<int8_t, 256> kBase64Values = makeBase64Values();
@@ -180,7 +188,8 @@ std::string compressLzf(std::string_view bytes) {
     std::string out;
     for (size_t capacity = 2 * bytes.size(); capacity <= limit && capacity <= UINT_MAX; capacity *= 2) {
         out.resize(capacity);
-        unsigned int written = lzf_compress(input, inputLength, out.data(), static_cast<unsigned int>(capacity));
+        unsigned int written =
+            lzf_compress(input, inputLength, out.data(), static_cast<unsigned int>(capacity));
         if (written > 0) {
             out.resize(written);
             return out;
@@ -213,8 +222,8 @@ LzfUnpacked decompressLzf(std::string_view stream, size_t maxBytes) {
         if (!outputFull || capacity >= ceiling) {
             result.bytes.clear();
             // A full buffer at the most the stream could ever produce means the stream lies.
-            result.error = outputFull && capacity < mostPossible ? SaveTextError::TooLarge
-                                                                 : SaveTextError::BadLzfStream;
+            result.error =
+                outputFull && capacity < mostPossible ? SaveTextError::TooLarge : SaveTextError::BadLzfStream;
             return result;
         }
         capacity = std::min(capacity * 2, ceiling);

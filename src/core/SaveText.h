@@ -18,10 +18,10 @@ inline constexpr size_t kMaxUnpackedSaveBytes = 16u << 20;
 
 enum class SaveTextError {
     None,
-    BadBase64,         // not standard, padded Base64
-    BadLzfStream,      // truncated or corrupt compressed data
-    TooLarge,          // would unpack to more than kMaxUnpackedSaveBytes
-    NotAscii,          // unpacked bytes outside 7-bit ASCII
+    BadBase64,     // not standard, padded Base64
+    BadLzfStream,  // truncated or corrupt compressed data
+    TooLarge,      // would unpack to more than kMaxUnpackedSaveBytes
+    NotAscii,      // unpacked bytes outside 7-bit ASCII
 };
 
 // A short English phrase for the log and the inspector, e.g. "the save text is not valid Base64".

@@ -54,7 +54,7 @@ Outcome failure(std::string why) {
 
 // Errors the game's record readers log while checking, gathered for one message.
 class LoggedErrors {
-public:
+  public:
     LoggedErrors() {
         previous_ = Log::setSink([this](LogLevel level, std::string_view text) {
             if (level == LogLevel::Error) lines_.emplace_back(text);
@@ -70,7 +70,7 @@ public:
         return all;
     }
 
-private:
+  private:
     std::vector<std::string> lines_;
     Log::Sink previous_;
 };
@@ -84,7 +84,8 @@ std::string checkLoadsInTheGame(const std::string& recordJson) {
     if (!gameState.loadData(record.GameManagerData)) return "GameManagerData: " + errors.joined();
     for (int i = 0; i < DataManager::heroSlots; ++i) {
         Tower hero;
-        if (!hero.loadData(record.towerData(i))) return "Tower" + std::to_string(i) + "Data: " + errors.joined();
+        if (!hero.loadData(record.towerData(i)))
+            return "Tower" + std::to_string(i) + "Data: " + errors.joined();
     }
     return {};
 }
@@ -111,14 +112,16 @@ Outcome decodeToReadable(std::string_view input) {
 
     Outcome outcome;
     for (auto& [key, value] : record.items()) {
-        if (!isInnerRecord(key) || !value.is_string() || value.get_ref<const std::string&>().empty()) continue;
+        if (!isInnerRecord(key) || !value.is_string() || value.get_ref<const std::string&>().empty())
+            continue;
         Json inner = Json::parse(value.get<std::string>(), nullptr, /*allow_exceptions=*/false);
         if (inner.is_object())
             value = std::move(inner);
         else
             outcome.warnings.push_back(key + " is not a JSON object; it is shown as the text it holds");
     }
-    if (!record.contains("onTutNum")) outcome.warnings.push_back("the record has no onTutNum: it may not be a save");
+    if (!record.contains("onTutNum"))
+        outcome.warnings.push_back("the record has no onTutNum: it may not be a save");
     outcome.ok = true;
     outcome.text = record.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     return outcome;
@@ -145,7 +148,8 @@ Outcome encodeFromReadable(std::string_view readableJson) {
     return outcome;
 }
 
-int runSaveInspector(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
+int runSaveInspector(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+                     std::ostream& err) {
     constexpr int kBadInput = 2;
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         out << kUsage;
@@ -174,7 +178,8 @@ int runSaveInspector(int argc, const char* const* argv, std::istream& in, std::o
     Outcome outcome = decode ? decodeToReadable(input.str()) : encodeFromReadable(input.str());
     for (const auto& warning : outcome.warnings) err << "heroes-road-save: warning: " << warning << "\n";
     if (!outcome.ok) {
-        err << "heroes-road-save: " << (source == "-" ? "standard input" : source) << ": " << outcome.error << "\n";
+        err << "heroes-road-save: " << (source == "-" ? "standard input" : source) << ": " << outcome.error
+            << "\n";
         return kBadInput;
     }
     out << outcome.text;

@@ -25,6 +25,7 @@ Outcome encodeFromReadable(std::string_view readableJson);
 
 // The command line: decode FILE|-, encode FILE|-, --help. Returns the exit status: 0 done,
 // 2 bad input or usage.
-int runSaveInspector(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err);
+int runSaveInspector(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+                     std::ostream& err);
 
 }  // namespace hr::inspector

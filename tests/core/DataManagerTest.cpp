@@ -37,7 +37,7 @@ std::string readFile(const fs::path& path) {
 }
 
 class DataManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/hr-save-XXXXXX";
         ASSERT_TRUE(::mkdtemp(pattern));
@@ -65,7 +65,8 @@ protected:
             s.createObject("game")->addComponent<GameManager>();
             auto* registry = s.createObject("registry")->addComponent<TowerManager>();
             for (int i = 0; i < DataManager::heroSlots; ++i)
-                registry->listTowers.push_back(s.createObject("hero " + std::to_string(i))->addComponent<Tower>());
+                registry->listTowers.push_back(
+                    s.createObject("hero " + std::to_string(i))->addComponent<Tower>());
         });
         scenes->loadScene("MainScene");
         data = DataManager::Instance;
@@ -238,7 +239,8 @@ TEST_F(DataManagerTest, ABackendWriteRefusedForItsTicketDisconnectsAndLogsInAgai
         int code;
         bool authentication;
     };
-    const Case cases[] = {{1074, true}, {1100, true}, {1328, true}, {1000, false}, {BackendError::ConnectionError, false}};
+    const Case cases[] = {
+        {1074, true}, {1100, true}, {1328, true}, {1000, false}, {BackendError::ConnectionError, false}};
     connect();
     playMidGame();
     for (const auto& c : cases) {
@@ -306,7 +308,8 @@ TEST_F(DataManagerTest, AnUnreadableSaveIsKeptAsideAndTheGameStartsAsANewPlayer)
 
         std::vector<fs::path> kept;
         for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.path().filename().string().rfind("UserData.damaged-", 0) == 0) kept.push_back(entry.path());
+            if (entry.path().filename().string().rfind("UserData.damaged-", 0) == 0)
+                kept.push_back(entry.path());
         ASSERT_EQ(kept.size(), 1u) << c.what;
         EXPECT_EQ(readFile(kept[0]), c.text) << c.what;
         EXPECT_FALSE(PreferencesStore(folder).hasKey("UserData")) << c.what;

@@ -23,13 +23,17 @@ TEST(SaveAscii, OneQuestionMarkPerCodePointAndPerInvalidByte) {
         std::string out;
     };
     const Case cases[] = {
-        {"ASCII, controls included", std::string("plain {\"a\":1}\t\x01\x7f", 17), std::string("plain {\"a\":1}\t\x01\x7f", 17)},
+        {"ASCII, controls included", std::string("plain {\"a\":1}\t\x01\x7f", 17),
+         std::string("plain {\"a\":1}\t\x01\x7f", 17)},
         {"two-byte", "Zo\xC3\xAB", "Zo?"},
         {"three-byte Chinese", "\xE7\x8E\xA9\xE5\xAE\xB6", "??"},
         {"four-byte emoji", "a\xF0\x9F\x98\x80z", "a?z"},
         {"stray continuation byte", "a\x80z", "a?z"},
         {"sequence cut short at the end", "a\xE7\x8E", "a??"},
-        {"sequence cut short by ASCII", "\xE7\x8E" "a", "??a"},
+        {"sequence cut short by ASCII",
+         "\xE7\x8E"
+         "a",
+         "??a"},
         {"overlong slash", "\xC0\xAF", "??"},
         {"overlong three-byte", "\xE0\x80\xAF", "???"},
         {"surrogate", "\xED\xA0\x80", "???"},
@@ -43,8 +47,13 @@ TEST(SaveAscii, OneQuestionMarkPerCodePointAndPerInvalidByte) {
 
 TEST(SaveBase64, KnownVectorsBothWays) {
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : vectors) {
         EXPECT_EQ(encodeBase64(plain), encoded);
@@ -57,8 +66,8 @@ TEST(SaveBase64, KnownVectorsBothWays) {
 }
 
 TEST(SaveBase64, RejectsAnythingButPaddedStandardBase64) {
-    const char* bad[] = {"Zg",   "Zg=",   "Zm9",      "Zg==Zg==", "Z===", "====", "Zm9v!A==",
-                         " Zg==", "Zg==\n", "Zm9v\nYmFy", "Zm-_",    "Zg=A"};
+    const char* bad[] = {"Zg",       "Zg=",   "Zm9",    "Zg==Zg==",   "Z===", "====",
+                         "Zm9v!A==", " Zg==", "Zg==\n", "Zm9v\nYmFy", "Zm-_", "Zg=A"};
     for (const char* text : bad) EXPECT_FALSE(decodeBase64(text)) << '"' << text << '"';
 }
 
@@ -149,10 +158,29 @@ TEST(SaveLzf, CorruptTruncatedOrOversizedStreamsFailCleanly) {
         SaveTextError expected;
     };
     const Case cases[] = {
-        {"literal run longer than the stream", std::string("\x04" "ab", 3), SaveTextError::BadLzfStream},
-        {"back-reference before the start", std::string("\x00" "a" "\x20\x01", 4), SaveTextError::BadLzfStream},
-        {"back-reference without its offset", std::string("\x01" "ab" "\x20", 4), SaveTextError::BadLzfStream},
-        {"long back-reference without its length", std::string("\x01" "ab" "\xE0", 4), SaveTextError::BadLzfStream},
+        {"literal run longer than the stream",
+         std::string("\x04"
+                     "ab",
+                     3),
+         SaveTextError::BadLzfStream},
+        {"back-reference before the start",
+         std::string("\x00"
+                     "a"
+                     "\x20\x01",
+                     4),
+         SaveTextError::BadLzfStream},
+        {"back-reference without its offset",
+         std::string("\x01"
+                     "ab"
+                     "\x20",
+                     4),
+         SaveTextError::BadLzfStream},
+        {"long back-reference without its length",
+         std::string("\x01"
+                     "ab"
+                     "\xE0",
+                     4),
+         SaveTextError::BadLzfStream},
         {"cut in the middle", good.substr(0, good.size() / 2 + 1), SaveTextError::BadLzfStream},
     };
     for (const auto& c : cases) {
@@ -162,7 +190,10 @@ TEST(SaveLzf, CorruptTruncatedOrOversizedStreamsFailCleanly) {
     }
 
     // A small stream that would unpack far beyond the limit: one byte, then copies of it.
-    std::string bomb("\x00" "a", 2);
+    std::string bomb(
+        "\x00"
+        "a",
+        2);
     for (int i = 0; i < 100; ++i) bomb += std::string("\xE0\xFF\x00", 3);
     EXPECT_EQ(decompressLzf(bomb, 10000).error, SaveTextError::TooLarge);
     EXPECT_TRUE(decompressLzf(bomb, 100000).bytes == std::string(1 + 100 * 264, 'a'));
@@ -198,7 +229,10 @@ TEST(SaveTextChain, RoundTripsARealRecordAsStandardBase64) {
 TEST(SaveTextChain, EachDamageGetsItsOwnFailure) {
     const std::string text = encodeSaveText(saveRecordJsonForTests());
     EXPECT_EQ(decodeSaveText(text.substr(1)).error, SaveTextError::BadBase64);
-    EXPECT_EQ(decodeSaveText(encodeBase64("\x05" "ab")).error, SaveTextError::BadLzfStream);
+    EXPECT_EQ(decodeSaveText(encodeBase64("\x05"
+                                          "ab"))
+                  .error,
+              SaveTextError::BadLzfStream);
     EXPECT_EQ(decodeSaveText(encodeBase64(compressLzf("caf\xC3\xA9"))).error, SaveTextError::NotAscii);
     for (auto error : {SaveTextError::BadBase64, SaveTextError::BadLzfStream, SaveTextError::TooLarge,
                        SaveTextError::NotAscii})

@@ -18,7 +18,7 @@ namespace {
 using nlohmann::json;
 
 class BackendClientTest : public ::testing::Test {
-protected:
+  protected:
     BackendClientTest() {
         auto transport = std::make_unique<FakeBackendTransport>();
         fake = transport.get();
@@ -45,33 +45,68 @@ TEST_F(BackendClientTest, EachCallPostsItsOperationWithThePlayFabFieldNames) {
         bool signed_;
     };
     const Case cases[] = {
-        {[](BackendClient& c) { c.LoginWithAndroidDeviceID({"T1", "android-1", true}, {}, {}); },
-         "/Client/LoginWithAndroidDeviceID", {{"TitleId", "T1"}, {"AndroidDeviceId", "android-1"}, {"CreateAccount", true}}, false},
-        {[](BackendClient& c) { c.LoginWithKongregate({"T2", "k-9", "auth", true}, {}, {}); },
-         "/Client/LoginWithKongregate",
-         {{"TitleId", "T2"}, {"KongregateId", "k-9"}, {"AuthTicket", "auth"}, {"CreateAccount", true}}, false},
-        {[](BackendClient& c) { c.LoginWithEmailAddress({"T1", "a@b.c", "pw"}, {}, {}); },
-         "/Client/LoginWithEmailAddress", {{"TitleId", "T1"}, {"Email", "a@b.c"}, {"Password", "pw"}}, false},
-        {[](BackendClient& c) { c.UpdateUserTitleDisplayName({"玩家"}, {}, {}); },
-         "/Client/UpdateUserTitleDisplayName", {{"DisplayName", "玩家"}}, true},
         {[](BackendClient& c) {
-             c.UpdateUserData({{{"UserData", "abc="}, {"AutoBanned", "False"}}, UserDataPermission::Public}, {}, {});
+             c.LoginWithAndroidDeviceID({"T1", "android-1", true}, {}, {});
+         },
+         "/Client/LoginWithAndroidDeviceID",
+         {{"TitleId", "T1"}, {"AndroidDeviceId", "android-1"}, {"CreateAccount", true}},
+         false},
+        {[](BackendClient& c) {
+             c.LoginWithKongregate({"T2", "k-9", "auth", true}, {}, {});
+         },
+         "/Client/LoginWithKongregate",
+         {{"TitleId", "T2"}, {"KongregateId", "k-9"}, {"AuthTicket", "auth"}, {"CreateAccount", true}},
+         false},
+        {[](BackendClient& c) {
+             c.LoginWithEmailAddress({"T1", "a@b.c", "pw"}, {}, {});
+         },
+         "/Client/LoginWithEmailAddress",
+         {{"TitleId", "T1"}, {"Email", "a@b.c"}, {"Password", "pw"}},
+         false},
+        {[](BackendClient& c) { c.UpdateUserTitleDisplayName({"玩家"}, {}, {}); },
+         "/Client/UpdateUserTitleDisplayName",
+         {{"DisplayName", "玩家"}},
+         true},
+        {[](BackendClient& c) {
+             c.UpdateUserData({{{"UserData", "abc="}, {"AutoBanned", "False"}}, UserDataPermission::Public},
+                              {}, {});
          },
          "/Client/UpdateUserData",
-         {{"Data", {{"UserData", "abc="}, {"AutoBanned", "False"}}}, {"Permission", "Public"}}, true},
-        {[](BackendClient& c) { c.GetUserData({"P1", {}}, {}, {}); }, "/Client/GetUserData", {{"PlayFabId", "P1"}}, true},
-        {[](BackendClient& c) { c.GetUserData({"P1", {"UserData"}}, {}, {}); }, "/Client/GetUserData",
-         {{"PlayFabId", "P1"}, {"Keys", {"UserData"}}}, true},
+         {{"Data", {{"UserData", "abc="}, {"AutoBanned", "False"}}}, {"Permission", "Public"}},
+         true},
+        {[](BackendClient& c) {
+             c.GetUserData({"P1", {}}, {}, {});
+         },
+         "/Client/GetUserData",
+         {{"PlayFabId", "P1"}},
+         true},
+        {[](BackendClient& c) {
+             c.GetUserData({"P1", {"UserData"}}, {}, {});
+         },
+         "/Client/GetUserData",
+         {{"PlayFabId", "P1"}, {"Keys", {"UserData"}}},
+         true},
         {[](BackendClient& c) { c.GetTime({}, {}, {}); }, "/Client/GetTime", json::object(), true},
         {[](BackendClient& c) { c.GetTitleData({}, {}, {}); }, "/Client/GetTitleData", json::object(), true},
-        {[](BackendClient& c) { c.UpdatePlayerStatistics({{{"最高波数", 512}, {"Tourn B3", 0}}}, {}, {}); },
+        {[](BackendClient& c) {
+             c.UpdatePlayerStatistics({{{"最高波数", 512}, {"Tourn B3", 0}}}, {}, {});
+         },
          "/Client/UpdatePlayerStatistics",
-         {{"Statistics", {{{"StatisticName", "最高波数"}, {"Value", 512}}, {{"StatisticName", "Tourn B3"}, {"Value", 0}}}}},
+         {{"Statistics",
+           {{{"StatisticName", "最高波数"}, {"Value", 512}}, {{"StatisticName", "Tourn B3"}, {"Value", 0}}}}},
          true},
-        {[](BackendClient& c) { c.GetLeaderboard({"总波数", 20, 10}, {}, {}); }, "/Client/GetLeaderboard",
-         {{"StatisticName", "总波数"}, {"StartPosition", 20}, {"MaxResultsCount", 10}}, true},
-        {[](BackendClient& c) { c.GetLeaderboardAroundPlayer({"击杀敌人", 5}, {}, {}); },
-         "/Client/GetLeaderboardAroundPlayer", {{"StatisticName", "击杀敌人"}, {"MaxResultsCount", 5}}, true},
+        {[](BackendClient& c) {
+             c.GetLeaderboard({"总波数", 20, 10}, {}, {});
+         },
+         "/Client/GetLeaderboard",
+         {{"StatisticName", "总波数"}, {"StartPosition", 20}, {"MaxResultsCount", 10}},
+         true},
+        {[](BackendClient& c) {
+             c.GetLeaderboardAroundPlayer({"击杀敌人", 5}, {}, {});
+         },
+         "/Client/GetLeaderboardAroundPlayer",
+         {{"StatisticName", "击杀敌人"}, {"MaxResultsCount", 5}},
+         true},
     };
     for (const auto& c : cases) {
         size_t at = fake->sent.size();
@@ -101,7 +136,7 @@ TEST_F(BackendClientTest, ALoginKeepsItsTicketForLaterCalls) {
 
 // Answers every call with a login result: at once inside send, or from a thread of its own.
 class LoginAnsweringTransport : public BackendTransport {
-public:
+  public:
     explicit LoginAnsweringTransport(bool fromThread) : fromThread_(fromThread) {}
     ~LoginAnsweringTransport() override {
         for (auto& t : threads_) t.join();
@@ -116,7 +151,7 @@ public:
             answer();
     }
 
-private:
+  private:
     bool fromThread_;
     std::vector<std::thread> threads_;
 };
@@ -131,7 +166,8 @@ TEST(BackendCallbacks, RunOnlyFromPollOnTheGameThreadWhenEverTheTransportAnswers
             [&](const LoginResult&) {
                 events.push_back(std::this_thread::get_id() == gameThread ? "first" : "first, elsewhere");
                 // A call made inside a callback is answered at a later poll, never within this one.
-                client.LoginWithAndroidDeviceID({}, [&](const LoginResult&) { events.push_back("second"); }, {});
+                client.LoginWithAndroidDeviceID({}, [&](const LoginResult&) { events.push_back("second"); },
+                                                {});
             },
             {});
         EXPECT_TRUE(events.empty());
@@ -156,7 +192,8 @@ TEST_F(BackendClientTest, ReadsTheResultsCallersRelyOn) {
                           {{{"Position", 0}, {"DisplayName", "甲"}, {"PlayFabId", "A"}, {"StatValue", 900}},
                            {{"Position", 1}, {"PlayFabId", "B"}, {"StatValue", 850}}}},
                          {"Version", 3}});
-    fake->answerData(2, {{"Data", {{"UserData", {{"Value", "SAVE="}, {"Permission", "Public"}}}}}, {"DataVersion", 8}});
+    fake->answerData(
+        2, {{"Data", {{"UserData", {{"Value", "SAVE="}, {"Permission", "Public"}}}}}, {"DataVersion", 8}});
     fake->answerData(3, {{"Data", {{"TournamentDate", "2024-03-10"}, {"GiftGold", "5000"}}}});
     fake->answerData(4, {{"Time", "2024-03-10T08:15:30.123Z"}});
     client->poll();
@@ -186,9 +223,10 @@ TEST_F(BackendClientTest, AFailureCarriesTheBackendsCodeNameAndMessage) {
     EXPECT_EQ(error->Error, BackendError::InvalidSessionTicket);
     EXPECT_EQ(error->ErrorName, "InvalidSessionTicket");
     EXPECT_EQ(error->HttpCode, 401);
-    EXPECT_EQ(error->report(),
-              "UpdateUserData failed: InvalidSessionTicket (1100, HTTP 401 Unauthorized): Session ticket expired; "
-              "ticket: unknown");
+    EXPECT_EQ(
+        error->report(),
+        "UpdateUserData failed: InvalidSessionTicket (1100, HTTP 401 Unauthorized): Session ticket expired; "
+        "ticket: unknown");
 }
 
 TEST_F(BackendClientTest, AnswersThatAreNotTheProtocolBecomeClientErrors) {
@@ -203,7 +241,8 @@ TEST_F(BackendClientTest, AnswersThatAreNotTheProtocolBecomeClientErrors) {
         {"no answer", 0, "", BackendError::ConnectionError},
         {"proxy error page", 502, "<html>Bad Gateway</html>", BackendError::ConnectionError},
         {"success that is not JSON", 200, "OK", BackendError::JsonParseError},
-        {"failure without an error code", 400, R"({"code":400,"status":"BadRequest"})", BackendError::JsonParseError},
+        {"failure without an error code", 400, R"({"code":400,"status":"BadRequest"})",
+         BackendError::JsonParseError},
         {"a list where entries belong", 200, R"({"code":200,"data":{"Leaderboard":{"Position":0}}})",
          BackendError::JsonParseError},
         {"an entry of the wrong type", 200, R"({"code":200,"data":{"Leaderboard":[{"StatValue":"900"}]}})",
@@ -214,8 +253,8 @@ TEST_F(BackendClientTest, AnswersThatAreNotTheProtocolBecomeClientErrors) {
     for (const auto& c : cases) {
         std::optional<BackendError> error;
         bool succeeded = false;
-        client->GetLeaderboard({"s", 0, 10}, [&](const auto&) { succeeded = true; },
-                               [&](const BackendError& e) { error = e; });
+        client->GetLeaderboard(
+            {"s", 0, 10}, [&](const auto&) { succeeded = true; }, [&](const BackendError& e) { error = e; });
         fake->answer(fake->sent.size() - 1, c.status, c.body);
         client->poll();
         EXPECT_FALSE(succeeded) << c.what;
@@ -228,7 +267,8 @@ TEST_F(BackendClientTest, AnswersThatAreNotTheProtocolBecomeClientErrors) {
 TEST(BackendOffline, EveryCallFailsOnTheNextPollSayingThereIsNoBackend) {
     BackendClient client(std::make_unique<OfflineTransport>());
     std::vector<BackendError> errors;
-    client.LoginWithAndroidDeviceID({"T", "d", true}, {}, [&](const BackendError& e) { errors.push_back(e); });
+    client.LoginWithAndroidDeviceID({"T", "d", true}, {},
+                                    [&](const BackendError& e) { errors.push_back(e); });
     client.GetTime({}, {}, [&](const BackendError& e) { errors.push_back(e); });
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(client.callsInFlight(), 2);

@@ -11,7 +11,7 @@
 namespace hr {
 
 class FakeBackendTransport : public BackendTransport {
-public:
+  public:
     struct Sent {
         BackendHttpRequest request;
         AnswerHandler onAnswer;
@@ -43,7 +43,8 @@ public:
     void answerData(size_t i, const nlohmann::json& data) {
         answer(i, 200, nlohmann::json{{"code", 200}, {"status", "OK"}, {"data", data}}.dump());
     }
-    void answerFailure(size_t i, int httpStatus, int errorCode, const std::string& name, const std::string& message) {
+    void answerFailure(size_t i, int httpStatus, int errorCode, const std::string& name,
+                       const std::string& message) {
         answer(i, httpStatus,
                nlohmann::json{{"code", httpStatus},
                               {"status", "BadRequest"},

@@ -42,7 +42,7 @@ std::vector<fs::path> filesNamed(const fs::path& folder, std::string_view part) 
 }
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/hr-store-XXXXXX";
         ASSERT_TRUE(::mkdtemp(pattern));
@@ -101,7 +101,8 @@ TEST_F(StoreTest, WhatEveryCrashPointLeavesBehindReadsAsTheLastCompleteSave) {
     const std::string newText = "{\"UserData\":\"new\"}";
     const Case cases[] = {
         {"while writing the temporary file",
-         [&](const fs::path& f) { writeFile(f / PreferencesStore::temporaryFileName, newText.substr(0, 9)); }, "old"},
+         [&](const fs::path& f) { writeFile(f / PreferencesStore::temporaryFileName, newText.substr(0, 9)); },
+         "old"},
         {"after flushing the temporary file",
          [&](const fs::path& f) { writeFile(f / PreferencesStore::temporaryFileName, newText); }, "old"},
         {"between keeping the previous copy and the rename",
@@ -110,7 +111,8 @@ TEST_F(StoreTest, WhatEveryCrashPointLeavesBehindReadsAsTheLastCompleteSave) {
              fs::rename(f / PreferencesStore::fileName, f / PreferencesStore::previousFileName);
          },
          "old"},
-        {"after the rename", [&](const fs::path& f) { writeFile(f / PreferencesStore::fileName, newText); }, "new"},
+        {"after the rename", [&](const fs::path& f) { writeFile(f / PreferencesStore::fileName, newText); },
+         "new"},
     };
     for (const auto& c : cases) {
         fs::remove_all(folder);

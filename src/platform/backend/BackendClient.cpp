@@ -78,8 +78,9 @@ void BackendClient::post(std::string_view operation, std::string body, bool auth
     request.headers.emplace_back("Content-Type", "application/json");
     if (authenticated) request.headers.emplace_back("X-Authorization", sessionTicket_);
     request.body = std::move(body);
-    transport_->send(std::move(request), [inbox = inbox_, completion = complete<Result>(operation, std::move(onResult),
-                                                                                         std::move(onError))](
+    transport_->send(std::move(request), [inbox = inbox_,
+                                          completion = complete<Result>(operation, std::move(onResult),
+                                                                        std::move(onError))](
                                              BackendHttpAnswer answer) mutable {
         inbox->put([completion = std::move(completion), answer = std::move(answer)] { completion(answer); });
     });
@@ -98,7 +99,8 @@ void BackendClient::poll() {
 namespace {
 
 // A login result's ticket signs every later call; the caller's own callback then runs.
-BackendResultCallback<LoginResult> keepingTicket(std::string& ticket, BackendResultCallback<LoginResult> onResult) {
+BackendResultCallback<LoginResult> keepingTicket(std::string& ticket,
+                                                 BackendResultCallback<LoginResult> onResult) {
     return [&ticket, onResult = std::move(onResult)](const LoginResult& result) {
         ticket = result.SessionTicket;
         if (onResult) onResult(result);
@@ -115,7 +117,8 @@ void BackendClient::LoginWithAndroidDeviceID(const LoginWithAndroidDeviceIDReque
 }
 
 void BackendClient::LoginWithKongregate(const LoginWithKongregateRequest& request,
-                                        BackendResultCallback<LoginResult> onResult, BackendErrorCallback onError) {
+                                        BackendResultCallback<LoginResult> onResult,
+                                        BackendErrorCallback onError) {
     post<LoginResult>("LoginWithKongregate", backend::toBody(request), false,
                       keepingTicket(sessionTicket_, std::move(onResult)), std::move(onError));
 }
@@ -127,9 +130,9 @@ void BackendClient::LoginWithEmailAddress(const LoginWithEmailAddressRequest& re
                       keepingTicket(sessionTicket_, std::move(onResult)), std::move(onError));
 }
 
-void BackendClient::UpdateUserTitleDisplayName(const UpdateUserTitleDisplayNameRequest& request,
-                                               BackendResultCallback<UpdateUserTitleDisplayNameResult> onResult,
-                                               BackendErrorCallback onError) {
+void BackendClient::UpdateUserTitleDisplayName(
+    const UpdateUserTitleDisplayNameRequest& request,
+    BackendResultCallback<UpdateUserTitleDisplayNameResult> onResult, BackendErrorCallback onError) {
     post<UpdateUserTitleDisplayNameResult>("UpdateUserTitleDisplayName", backend::toBody(request), true,
                                            std::move(onResult), std::move(onError));
 }
@@ -141,9 +144,11 @@ void BackendClient::UpdateUserData(const UpdateUserDataRequest& request,
                                std::move(onError));
 }
 
-void BackendClient::GetUserData(const GetUserDataRequest& request, BackendResultCallback<GetUserDataResult> onResult,
+void BackendClient::GetUserData(const GetUserDataRequest& request,
+                                BackendResultCallback<GetUserDataResult> onResult,
                                 BackendErrorCallback onError) {
-    post<GetUserDataResult>("GetUserData", backend::toBody(request), true, std::move(onResult), std::move(onError));
+    post<GetUserDataResult>("GetUserData", backend::toBody(request), true, std::move(onResult),
+                            std::move(onError));
 }
 
 void BackendClient::GetTime(const GetTimeRequest& request, BackendResultCallback<GetTimeResult> onResult,
@@ -152,7 +157,8 @@ void BackendClient::GetTime(const GetTimeRequest& request, BackendResultCallback
 }
 
 void BackendClient::GetTitleData(const GetTitleDataRequest& request,
-                                 BackendResultCallback<GetTitleDataResult> onResult, BackendErrorCallback onError) {
+                                 BackendResultCallback<GetTitleDataResult> onResult,
+                                 BackendErrorCallback onError) {
     post<GetTitleDataResult>("GetTitleData", backend::toBody(request), true, std::move(onResult),
                              std::move(onError));
 }
@@ -171,9 +177,9 @@ void BackendClient::GetLeaderboard(const GetLeaderboardRequest& request,
                                std::move(onError));
 }
 
-void BackendClient::GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request,
-                                               BackendResultCallback<GetLeaderboardAroundPlayerResult> onResult,
-                                               BackendErrorCallback onError) {
+void BackendClient::GetLeaderboardAroundPlayer(
+    const GetLeaderboardAroundPlayerRequest& request,
+    BackendResultCallback<GetLeaderboardAroundPlayerResult> onResult, BackendErrorCallback onError) {
     post<GetLeaderboardAroundPlayerResult>("GetLeaderboardAroundPlayer", backend::toBody(request), true,
                                            std::move(onResult), std::move(onError));
 }

@@ -19,7 +19,7 @@
 namespace hr {
 
 class BackendClient {
-public:
+  public:
     explicit BackendClient(std::unique_ptr<BackendTransport> transport);
     ~BackendClient();
     BackendClient(const BackendClient&) = delete;
@@ -30,15 +30,15 @@ public:
 
     void LoginWithAndroidDeviceID(const LoginWithAndroidDeviceIDRequest& request,
                                   BackendResultCallback<LoginResult> onResult, BackendErrorCallback onError);
-    void LoginWithKongregate(const LoginWithKongregateRequest& request, BackendResultCallback<LoginResult> onResult,
-                             BackendErrorCallback onError);
+    void LoginWithKongregate(const LoginWithKongregateRequest& request,
+                             BackendResultCallback<LoginResult> onResult, BackendErrorCallback onError);
     void LoginWithEmailAddress(const LoginWithEmailAddressRequest& request,
                                BackendResultCallback<LoginResult> onResult, BackendErrorCallback onError);
     void UpdateUserTitleDisplayName(const UpdateUserTitleDisplayNameRequest& request,
                                     BackendResultCallback<UpdateUserTitleDisplayNameResult> onResult,
                                     BackendErrorCallback onError);
-    void UpdateUserData(const UpdateUserDataRequest& request, BackendResultCallback<UpdateUserDataResult> onResult,
-                        BackendErrorCallback onError);
+    void UpdateUserData(const UpdateUserDataRequest& request,
+                        BackendResultCallback<UpdateUserDataResult> onResult, BackendErrorCallback onError);
     void GetUserData(const GetUserDataRequest& request, BackendResultCallback<GetUserDataResult> onResult,
                      BackendErrorCallback onError);
     void GetTime(const GetTimeRequest& request, BackendResultCallback<GetTimeResult> onResult,
@@ -48,8 +48,8 @@ public:
     void UpdatePlayerStatistics(const UpdatePlayerStatisticsRequest& request,
                                 BackendResultCallback<UpdatePlayerStatisticsResult> onResult,
                                 BackendErrorCallback onError);
-    void GetLeaderboard(const GetLeaderboardRequest& request, BackendResultCallback<GetLeaderboardResult> onResult,
-                        BackendErrorCallback onError);
+    void GetLeaderboard(const GetLeaderboardRequest& request,
+                        BackendResultCallback<GetLeaderboardResult> onResult, BackendErrorCallback onError);
     void GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request,
                                     BackendResultCallback<GetLeaderboardAroundPlayerResult> onResult,
                                     BackendErrorCallback onError);
@@ -65,7 +65,7 @@ public:
     // Calls sent whose callbacks have not run yet.
     int callsInFlight() const { return callsInFlight_; }
 
-private:
+  private:
     struct Inbox;
     using Completion = std::function<void(const BackendHttpAnswer&)>;
 

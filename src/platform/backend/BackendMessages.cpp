@@ -12,12 +12,14 @@ const char* permissionName(UserDataPermission permission) {
     return permission == UserDataPermission::Public ? "Public" : "Private";
 }
 
-std::string dump(const json& body) { return body.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string dump(const json& body) {
+    return body.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 // Reads the members of one JSON object; the first problem met is kept and later reads return
 // defaults, so a reader can take every field and check once at the end.
 class ObjectReader {
-public:
+  public:
     ObjectReader(const json& object, std::string where, std::string* problem)
         : object_(object), where_(std::move(where)), problem_(problem) {
         if (!object_.is_object()) fail(where_ + " is not an object");
@@ -62,7 +64,7 @@ public:
 
     std::string where(const char* key) const { return where_ + "." + key; }
 
-private:
+  private:
     const json* find(const char* key) const {
         if (!ok_ || !object_.is_object()) return nullptr;
         auto it = object_.find(key);
@@ -109,7 +111,8 @@ bool readEntries(ObjectReader& data, std::vector<PlayerLeaderboardEntry>& out, s
 // ---- Requests ----
 
 std::string toBody(const LoginWithAndroidDeviceIDRequest& r) {
-    return dump({{"TitleId", r.TitleId}, {"AndroidDeviceId", r.AndroidDeviceId}, {"CreateAccount", r.CreateAccount}});
+    return dump(
+        {{"TitleId", r.TitleId}, {"AndroidDeviceId", r.AndroidDeviceId}, {"CreateAccount", r.CreateAccount}});
 }
 
 std::string toBody(const LoginWithKongregateRequest& r) {
@@ -123,7 +126,9 @@ std::string toBody(const LoginWithEmailAddressRequest& r) {
     return dump({{"TitleId", r.TitleId}, {"Email", r.Email}, {"Password", r.Password}});
 }
 
-std::string toBody(const UpdateUserTitleDisplayNameRequest& r) { return dump({{"DisplayName", r.DisplayName}}); }
+std::string toBody(const UpdateUserTitleDisplayNameRequest& r) {
+    return dump({{"DisplayName", r.DisplayName}});
+}
 
 std::string toBody(const UpdateUserDataRequest& r) {
     return dump({{"Data", r.Data}, {"Permission", permissionName(r.Permission)}});
@@ -135,7 +140,9 @@ std::string toBody(const GetUserDataRequest& r) {
     return dump(body);
 }
 
-std::string toBody(const GetTimeRequest&) { return "{}"; }
+std::string toBody(const GetTimeRequest&) {
+    return "{}";
+}
 
 std::string toBody(const GetTitleDataRequest& r) {
     json body = json::object();
@@ -145,7 +152,8 @@ std::string toBody(const GetTitleDataRequest& r) {
 
 std::string toBody(const UpdatePlayerStatisticsRequest& r) {
     json list = json::array();
-    for (const auto& s : r.Statistics) list.push_back({{"StatisticName", s.StatisticName}, {"Value", s.Value}});
+    for (const auto& s : r.Statistics)
+        list.push_back({{"StatisticName", s.StatisticName}, {"Value", s.Value}});
     return dump({{"Statistics", list}});
 }
 
@@ -255,7 +263,8 @@ Envelope openAnswer(std::string_view operation, const BackendHttpAnswer& answer)
     if (answer.httpStatus == 0) {
         error.Error = BackendError::ConnectionError;
         error.ErrorName = "ConnectionError";
-        error.ErrorMessage = answer.transportError.empty() ? "no answer from the backend" : answer.transportError;
+        error.ErrorMessage =
+            answer.transportError.empty() ? "no answer from the backend" : answer.transportError;
         return envelope;
     }
 
@@ -265,7 +274,8 @@ Envelope openAnswer(std::string_view operation, const BackendHttpAnswer& answer)
         // A proxy's error page, or a backend that does not speak the protocol.
         error.Error = httpSuccess ? BackendError::JsonParseError : BackendError::ConnectionError;
         error.ErrorName = httpSuccess ? "JsonParseError" : "ConnectionError";
-        error.ErrorMessage = "the answer (HTTP " + std::to_string(answer.httpStatus) + ") is not a JSON object";
+        error.ErrorMessage =
+            "the answer (HTTP " + std::to_string(answer.httpStatus) + ") is not a JSON object";
         return envelope;
     }
 
@@ -308,9 +318,11 @@ Envelope openAnswer(std::string_view operation, const BackendHttpAnswer& answer)
 namespace hr {
 
 std::string BackendError::report() const {
-    std::string line = (operation.empty() ? std::string("backend call") : operation) + " failed: " +
-                       (ErrorName.empty() ? std::string("error") : ErrorName) + " (" + std::to_string(Error);
-    if (HttpCode != 0) line += ", HTTP " + std::to_string(HttpCode) + (HttpStatus.empty() ? "" : " " + HttpStatus);
+    std::string line = (operation.empty() ? std::string("backend call") : operation) +
+                       " failed: " + (ErrorName.empty() ? std::string("error") : ErrorName) + " (" +
+                       std::to_string(Error);
+    if (HttpCode != 0)
+        line += ", HTTP " + std::to_string(HttpCode) + (HttpStatus.empty() ? "" : " " + HttpStatus);
     line += ")";
     if (!ErrorMessage.empty()) line += ": " + ErrorMessage;
     for (const auto& [key, lines] : ErrorDetails) {

@@ -17,13 +17,13 @@ struct BackendHttpRequest {
 };
 
 struct BackendHttpAnswer {
-    int httpStatus = 0;          // 0: no answer came
+    int httpStatus = 0;  // 0: no answer came
     std::string body;
     std::string transportError;  // why no answer came
 };
 
 class BackendTransport {
-public:
+  public:
     using AnswerHandler = std::function<void(BackendHttpAnswer)>;
 
     virtual ~BackendTransport() = default;
@@ -39,7 +39,7 @@ public:
 
 // A game without a backend: every call fails with a ConnectionError saying so.
 class OfflineTransport : public BackendTransport {
-public:
+  public:
     static constexpr const char* reason = "no backend: the game is running offline";
     void send(BackendHttpRequest request, AnswerHandler onAnswer) override;
 };

@@ -21,11 +21,11 @@ struct BackendError {
     static constexpr int InvalidSessionTicket = 1100;
     static constexpr int AuthTokenExpired = 1328;
 
-    std::string operation;     // "UpdateUserData"
-    int HttpCode = 0;          // 0 when no answer came
-    std::string HttpStatus;    // "Unauthorized"
+    std::string operation;   // "UpdateUserData"
+    int HttpCode = 0;        // 0 when no answer came
+    std::string HttpStatus;  // "Unauthorized"
     int Error = 0;
-    std::string ErrorName;     // "InvalidSessionTicket"
+    std::string ErrorName;  // "InvalidSessionTicket"
     std::string ErrorMessage;
     std::map<std::string, std::vector<std::string>> ErrorDetails;
 

@@ -24,11 +24,13 @@ PreferencesStore* PreferencesStore::Instance = nullptr;
 
 namespace {
 
-std::string systemError(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string systemError(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
 
 // A file descriptor that closes itself.
 class FileHandle {
-public:
+  public:
     explicit FileHandle(int fd) : fd_(fd) {}
     ~FileHandle() {
         if (fd_ >= 0) ::close(fd_);
@@ -44,7 +46,7 @@ public:
         return result;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -103,8 +105,9 @@ std::string fileNameSafe(std::string_view text) {
 // `base`, then "base-2", "base-3", ... followed by `suffix`: the first name for which `create`
 // succeeds without replacing a file. `create` returns false with EEXIST for a taken name.
 template <class Create>
-std::optional<std::filesystem::path> firstFreeName(const std::filesystem::path& folder, const std::string& base,
-                                                   const std::string& suffix, Create create, int* error) {
+std::optional<std::filesystem::path> firstFreeName(const std::filesystem::path& folder,
+                                                   const std::string& base, const std::string& suffix,
+                                                   Create create, int* error) {
     for (int n = 1; n <= 1000; ++n) {
         std::filesystem::path candidate = folder / (base + (n == 1 ? "" : "-" + std::to_string(n)) + suffix);
         errno = 0;
@@ -220,7 +223,8 @@ std::optional<std::filesystem::path> PreferencesStore::moveAside(const std::file
     auto moved = firstFreeName(
         folder_, path.filename().string() + ".damaged-" + fileStamp(), "",
         [&](const std::filesystem::path& target) {
-            if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+            if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+                return true;
             if (errno != EINVAL && errno != ENOSYS) return false;
             // The file system cannot refuse to replace: look first, then rename.
             if (::access(target.c_str(), F_OK) == 0) {
@@ -238,7 +242,9 @@ std::optional<std::filesystem::path> PreferencesStore::moveAside(const std::file
     return moved;
 }
 
-bool PreferencesStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PreferencesStore::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 std::string PreferencesStore::getString(std::string_view key, std::string_view fallback) const {
     auto it = values_.find(key);
@@ -279,7 +285,8 @@ bool PreferencesStore::writeToDisk(const std::string& text, std::string* error) 
     std::filesystem::create_directories(folder_, ec);
     if (ec) return fail("create " + folder_.string(), ec.value());
     int code = 0;
-    if (!writeFileSynced(temporary, text, /*exclusive=*/false, &code)) return fail("write " + temporary.string(), code);
+    if (!writeFileSynced(temporary, text, /*exclusive=*/false, &code))
+        return fail("write " + temporary.string(), code);
     // From here on a crash leaves either the old file, or the old file as the previous copy.
     if (::rename(current.c_str(), previous.c_str()) != 0 && errno != ENOENT)
         return fail("keep the previous copy " + previous.string(), errno);
@@ -297,7 +304,6 @@ bool PreferencesStore::save() {
 }
 
 // ---- Background writes ----
-
 
 void PreferencesStore::saveInBackground() {
     reportBackgroundFailure();
@@ -351,7 +357,8 @@ void PreferencesStore::reportBackgroundFailure() {
     if (!failure.empty()) Log::error("preferences store: " + failure);
 }
 
-std::optional<std::filesystem::path> PreferencesStore::keepAside(std::string_view key, std::string_view value) {
+std::optional<std::filesystem::path> PreferencesStore::keepAside(std::string_view key,
+                                                                 std::string_view value) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     int error = ec.value();
@@ -368,8 +375,8 @@ std::optional<std::filesystem::path> PreferencesStore::keepAside(std::string_vie
             &error);
     }
     if (!kept) {
-        Log::error("preferences store: could not keep a copy of \"" + std::string(key) + "\" in " + folder_.string() +
-                   ": " + systemError(error));
+        Log::error("preferences store: could not keep a copy of \"" + std::string(key) + "\" in " +
+                   folder_.string() + ": " + systemError(error));
         return std::nullopt;
     }
     syncFolder(folder_);
