@@ -1,6 +1,3 @@
-#include <cstdio>
-#include <string>
-
 #include "app/HeadlessRunner.h"
 
 int main(int argc, char** argv) { return hr::runHeadlessFromArgs(argc, argv); }

@@ -44,7 +44,7 @@ public:
     Transform transform;
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Shows or hides the object; components under it get onEnable/onDisable when that changes
     // whether they are active in the hierarchy.
     void setActive(bool active);
@@ -79,7 +79,12 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<Component*> components_;
+    // Refreshes activeInHierarchy_ for this object and everything under it, telling the scene
+    // about each component whose state changed.
+    void refreshActiveInHierarchy();
+
     bool active_ = true;
+    bool activeInHierarchy_ = true;  // active itself and every parent active, and not destroyed
     bool destroyed_ = false;
 };
 

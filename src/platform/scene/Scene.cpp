@@ -111,17 +111,25 @@ GameObject::GameObject(Scene* scene, std::string objectName) : name(std::move(ob
     transform.owner_ = this;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return !destroyed_;
+void GameObject::refreshActiveInHierarchy() {
+    bool now = active_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        for (Component* c : components_) {
+            if (c->isDestroyed()) continue;
+            if (now)
+                scene_->componentActivated(c);
+            else
+                scene_->componentDeactivated(c);
+        }
+    }
+    for (GameObject* child : children_) child->refreshActiveInHierarchy();
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
-    bool parentActive = !parent_ || parent_->activeInHierarchy();
     active_ = active;
-    if (parentActive && !destroyed_) scene_->notifyActiveChange(this, active);
+    refreshActiveInHierarchy();
 }
 
 void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
@@ -138,6 +146,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
         transform.setPosition(worldPos);
         transform.setRotation(worldRot);
     }
+    refreshActiveInHierarchy();
 }
 
 GameObject* GameObject::findChild(std::string_view childName) const {
@@ -174,15 +183,37 @@ void Scene::attach(GameObject* object, std::unique_ptr<Component> component) {
     assert(object && &object->scene() == this);
     Component* raw = component.get();
     raw->gameObject = object;
+    raw->order_ = componentOrder_++;
     object->components_.push_back(raw);
     components_.push_back(std::move(component));
     raw->awake();
-    if (object->activeInHierarchy() && !raw->destroyed_) raw->onEnable();
+    if (object->activeInHierarchy() && !raw->destroyed_) componentActivated(raw);
+}
+
+void Scene::componentActivated(Component* c) {
+    if (c->updates_) {
+        // Kept in registration order; activations are rare next to frames.
+        auto at = std::lower_bound(updating_.begin(), updating_.end(), c,
+                                   [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+        if (at == updating_.end() || *at != c) updating_.insert(at, c);
+    }
+    if (!c->started_) pendingStart_.push_back(c);
+    if (c->enabled) c->onEnable();
+}
+
+void Scene::componentDeactivated(Component* c) {
+    if (c->updates_) {
+        auto at = std::lower_bound(updating_.begin(), updating_.end(), c,
+                                   [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+        if (at != updating_.end() && *at == c) updating_.erase(at);
+    }
+    if (c->enabled) c->onDisable();
 }
 
 GameObject* Scene::copyTree(const GameObject& original, GameObject* parent) {
     GameObject* copy = createObject(original.name, nullptr);
     copy->active_ = original.active_;
+    copy->activeInHierarchy_ = original.active_;
     copy->transform.localPosition = original.transform.localPosition;
     copy->transform.localRotation = original.transform.localRotation;
     copy->transform.localScale = original.transform.localScale;
@@ -191,6 +222,7 @@ GameObject* Scene::copyTree(const GameObject& original, GameObject* parent) {
         if (!c->clone_ || c->destroyed_) continue;
         std::unique_ptr<Component> cloned = c->clone_(*c);
         cloned->clone_ = c->clone_;
+        cloned->updates_ = c->updates_;
         attach(copy, std::move(cloned));
     }
     for (const GameObject* child : original.children_)
@@ -221,11 +253,10 @@ void Scene::destroy(GameObject* object, float delaySeconds) {
 
 void Scene::markDestroyed(GameObject* object) {
     if (object->destroyed_) return;
-    bool wasActive = object->activeInHierarchy();
     object->destroyed_ = true;
+    object->refreshActiveInHierarchy();  // disables its components and everything under it
     for (Component* c : object->components_) {
         if (c->destroyed_) continue;
-        if (wasActive && c->enabled) c->onDisable();
         c->destroyed_ = true;
         c->onDestroy();
     }
@@ -234,21 +265,12 @@ void Scene::markDestroyed(GameObject* object) {
     if (!inStep_) collectGarbage();
 }
 
-void Scene::notifyActiveChange(GameObject* object, bool becameActive) {
-    for (Component* c : object->components_) {
-        if (c->destroyed_ || !c->enabled) continue;
-        if (becameActive)
-            c->onEnable();
-        else
-            c->onDisable();
-    }
-    for (GameObject* child : object->children_)
-        if (child->active_ && !child->destroyed_) notifyActiveChange(child, becameActive);
-}
-
 void Scene::collectGarbage() {
     if (!needsGarbageCollection_) return;
     needsGarbageCollection_ = false;
+    auto gone = [](const Component* c) { return c->destroyed_; };
+    updating_.erase(std::remove_if(updating_.begin(), updating_.end(), gone), updating_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
     for (auto& c : components_)
         if (c && c->destroyed_) {
             c->clearRefs();
@@ -325,17 +347,26 @@ void Scene::step(float deltaSeconds) {
     time_ += deltaSeconds;
     ++frameCount_;
 
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].get();
-        if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
-        c->started_ = true;
-        c->start();
+    // Start what became active before this frame; what a start() activates waits a frame.
+    if (!pendingStart_.empty()) {
+        std::vector<Component*> starting;
+        starting.swap(pendingStart_);
+        std::sort(starting.begin(), starting.end(),
+                  [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+        for (Component* c : starting) {
+            if (c->destroyed_ || c->started_) continue;
+            if (!c->isActiveAndEnabled()) {
+                if (c->gameObject->activeInHierarchy()) pendingStart_.push_back(c);  // only disabled: wait
+                continue;
+            }
+            c->started_ = true;
+            c->start();
+        }
     }
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].get();
-        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
-    }
+    // Components that became active during this frame's updates get their first update next frame.
+    updateSnapshot_.assign(updating_.begin(), updating_.end());
+    for (Component* c : updateSnapshot_)
+        if (c->started_ && c->enabled && !c->destroyed_ && c->gameObject->activeInHierarchy()) c->update();
     runDueTimers();
     runDueDestroys();
     inStep_ = false;
@@ -367,6 +398,12 @@ void Scene::moveObjectTo(GameObject* root, Scene& target) {
             auto ct = std::find_if(components_.begin(), components_.end(),
                                    [&](const auto& p) { return p.get() == c; });
             target.components_.push_back(std::move(*ct));
+            updating_.erase(std::remove(updating_.begin(), updating_.end(), c), updating_.end());
+            bool waitingStart = std::find(pendingStart_.begin(), pendingStart_.end(), c) != pendingStart_.end();
+            pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
+            c->order_ = target.componentOrder_++;
+            if (c->updates_ && o->activeInHierarchy()) target.updating_.push_back(c);
+            if (waitingStart) target.pendingStart_.push_back(c);
         }
     }
     needsGarbageCollection_ = true;

@@ -23,12 +23,16 @@ public:
         Token,     // a disc with an outline and a pointer showing where the object faces
         Polyline,  // `points` (world positions) joined by lines of `lineWidth`
         Label,     // only the label
+        Bar,       // a horizontal bar `size` wide and `height` high, filled to `fill` from the left
     };
 
     // Draw order: lower layers first.
     enum Layer { Ground = 0, Path = 10, Slots = 20, Units = 30, Projectiles = 40, Effects = 50, Overlay = 60 };
 
     Shape shape = Shape::Disc;
+    // Screen-space visuals (the combat overlay: health bars, damage texts, banners) take their
+    // position in canvas pixels and their size in pixels, and are drawn above the world.
+    bool screenSpace = false;
     int layer = Units;
     Color color = Color::white();
     Color outlineColor = Color::black();
@@ -37,6 +41,9 @@ public:
     std::string label;       // short text drawn centred on the shape
     Color labelColor = Color::white();
     std::vector<Vec3> points;
+    float height = 0.2f;  // bars
+    float fill = 1.0f;    // bars: the filled fraction, 0 to 1
+    Color fillColor = Color::green();
 };
 
 }  // namespace hr

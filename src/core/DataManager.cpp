@@ -1,0 +1,7 @@
+#include "core/DataManager.h"
+
+namespace hr {
+
+void DataManager::saveData(bool) {}
+
+}  // namespace hr
