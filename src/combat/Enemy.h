@@ -95,6 +95,8 @@ public:
     void applyGoldLustSplash(int _goldAmt, float _radius);
     static void showSpellImmuneText(Enemy* thisEnemy);
     bool isBossKind() const { return isMiniBoss || isBoss || isEpicBoss || isBountyBoss; }
+    // Shielded against heroes of `heroType` (0, no hero, is never blocked).
+    bool shieldedAgainst(int heroType) const { return heroType != 0 && shieldType == heroType; }
 
     // The path this enemy walks: its challenge path, or the current map's.
     const std::vector<Vec3>& path() const;

@@ -57,13 +57,13 @@ std::vector<Enemy*> Enemy::enemiesAround(float radius) const {
 void Enemy::dealSplashDmg(float _radius, double _dmg, Tower* _fromTower) {
     const int type = heroType(_fromTower);
     for (Enemy* e : enemiesAround(_radius))
-        if (e != this && e->currHp > 0 && e->shieldType != type) e->takeDamage(_dmg, false, _fromTower, false, false);
+        if (e != this && e->currHp > 0 && !e->shieldedAgainst(type)) e->takeDamage(_dmg, false, _fromTower, false, false);
 }
 
 void Enemy::dealSkillSplashDmg(float _radius, double _dmg, Tower* _fromTower) {
     const int type = heroType(_fromTower);
     for (Enemy* e : enemiesAround(_radius))
-        if (e->currHp > 0 && e->shieldType != type) e->takeDamage(_dmg, false, _fromTower, false, true);
+        if (e->currHp > 0 && !e->shieldedAgainst(type)) e->takeDamage(_dmg, false, _fromTower, false, true);
 }
 
 void Enemy::spawnSkillParticles(const std::vector<GameObject*>& _thisPool) {

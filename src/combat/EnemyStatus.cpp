@@ -95,7 +95,7 @@ void Enemy::applyConfuse(float _time) {
 void Enemy::applyLightning(float _radius, double _dmg, Tower* _fromTower, float _time, float _slowAmt) {
     const int type = _fromTower && _fromTower->subClass ? _fromTower->subClass->towerType : 0;
     for (Enemy* e : enemiesAround(_radius)) {
-        if (e->shieldType == type) continue;
+        if (e->shieldedAgainst(type)) continue;
         if (e->skillNum == 4) {
             showSpellImmuneText(e);
             continue;

@@ -1,25 +1,39 @@
+// The headless game: a new player's first half hour, and replays.
+
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/HeadlessRunner.h"
-#include "combat/Enemy.h"
-#include "combat/EnemyManager.h"
-#include <cstdio>
-#include "combat/TowerManager.h"
-#include "core/GameManager.h"
-#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 namespace hr {
 namespace {
 
-TEST(HeadlessDebug, Starts) {
-    auto scene = makeHeadlessGame(1);
-    for (int i = 0; i < 200; ++i) scene->step(1.0f / 30);
-    EXPECT_GE(TowerManager::Instance->numActiveTowers, 1);
-    ASSERT_FALSE(EnemyManager::Instance->listCurrEnemies.empty());
-    for (int i = 0; i < 400; ++i) scene->step(1.0f / 30);
-    auto* e = EnemyManager::Instance->listCurrEnemies.front();
-    printf("enemy inArea %d pos %f %f wait %f hp %f path %d started? kills %d\n", e->isInGameArea, e->transform().position().x,
-           e->transform().position().z, e->waitToMoveTimer, e->currHp, e->onPathNum, GameManager::Instance->statEnemiesKilled);
+std::vector<std::string> playHalfAnHour(uint32_t seed, HeadlessResult* result = nullptr) {
+    std::vector<std::string> lines;
+    auto scene = makeHeadlessGame(seed);
+    HeadlessOptions options;
+    options.seconds = 30 * 60;
+    HeadlessResult r = runHeadless(*scene, options, [&](const std::string& line) { lines.push_back(line); });
+    if (result) *result = r;
+    return lines;
+}
+
+TEST(HeadlessGame, ANewPlayerPassesWaveTenInHalfAnHour) {
+    HeadlessResult r;
+    auto lines = playHalfAnHour(7, &r);
+    EXPECT_GT(r.highestWave, 10);
+    EXPECT_GT(r.kills, 100);
+    EXPECT_EQ(r.frames, 30 * 60 * 30);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("wave     1  hp 14 (14)", 0), 0u) << lines.front();
+}
+
+TEST(HeadlessGame, TheSameSeedPlaysTheSameGame) {
+    EXPECT_EQ(playHalfAnHour(42), playHalfAnHour(42));
+    EXPECT_NE(playHalfAnHour(42), playHalfAnHour(43));
 }
 
 }  // namespace
