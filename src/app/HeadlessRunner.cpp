@@ -14,6 +14,7 @@
 #include "core/SceneLoadManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/NumberText.h"
@@ -29,6 +30,8 @@ std::unique_ptr<Scene> makeHeadlessGame(uint32_t seed) {
     SceneLoadManager::Instance->gameIsLoaded = true;
     EnemyManager::Instance->needNewWave = true;
     scene->createObject("Auto Player")->addComponent<AutoPlayer>();
+    // Nothing is drawn: the camera rests, and with it the placing of screen elements.
+    if (Camera::main) Camera::main->enabled = false;
     return scene;
 }
 

@@ -1,6 +1,7 @@
 #include "combat/Enemy.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "combat/EnemyManager.h"
 #include "combat/TowerManager.h"
@@ -283,7 +284,13 @@ void Enemy::update() {
     }
     Vec3 target = route[static_cast<size_t>(onPathNum)];
     transform().setPosition(Vec3::moveTowards(transform().position(), target, dt * useMoveSpeed));
-    transform().localRotation = UtilityMethods::SmoothlyLook(transform(), target);
+    // Walking straight at a waypoint it already faces, an enemy keeps facing it: the turn only
+    // needs working out until it has come round (and again for every new waypoint).
+    if (facingWaypoint != onPathNum) {
+        Quaternion turned = UtilityMethods::SmoothlyLook(transform(), target);
+        if (std::fabs(Quaternion::dot(turned, transform().localRotation)) > 0.9999999f) facingWaypoint = onPathNum;
+        transform().localRotation = turned;
+    }
     if (Vec3::distance(transform().position(), target) < kArrivalDistance) {
         if (isConfused) {
             if (onPathNum == 1) {

@@ -130,6 +130,7 @@ private:
     float bleedingSlowAmt = 0;
     float bleedingTimer = 0;
     float skillTeleportTimer = 0;
+    int facingWaypoint = -1;  // the waypoint the enemy has finished turning toward
 };
 
 }  // namespace hr

@@ -44,12 +44,16 @@ bool defeatShowing() {
 Enemy* Tower::getTargetEnemy() const {
     if (attPriority == 3) return nullptr;
     const float range = getRange(false);
+    // Squared distances only rule out enemies clearly beyond reach; the exact test is the distance.
+    const float outOfReach = range * range * 1.0001f + 1e-6f;
     const Vec3 here = transform().position();
     Enemy* best = nullptr;
     double bestScore = 0;
     for (Enemy* e : EnemyManager::Instance->listCurrEnemies) {
         if (!e->isInGameArea || targetEnemy == e || savedEnemy == e || e->shieldType == subClass->towerType) continue;
-        float distance = Vec3::distance(here, e->transform().position());
+        const Vec3 offset = e->transform().position() - here;
+        if (offset.sqrMagnitude() > outOfReach) continue;
+        float distance = offset.magnitude();
         if (distance > range) continue;
         switch (attPriority) {
             case 0:

@@ -14,6 +14,10 @@ namespace UtilityMethods {
 // the current rotation.
 Quaternion SmoothlyLook(const Transform& from, Vec3 target);
 
+// True while a camera is looking, so that there is a screen to place elements on (a headless run
+// has none).
+bool screenIsShown();
+
 // Puts a screen-space element at the canvas point where the main camera sees `worldPosition`.
 void MoveUiElementToWorldPosition(Transform& element, Vec3 worldPosition);
 

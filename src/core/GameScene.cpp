@@ -149,7 +149,7 @@ std::vector<TowerPlacement*> buildSlots(Scene& s, GameObject* map, const std::ve
 }
 
 GameObject* buildMapGround(Scene& s, const std::string& name, const MapLayout& layout) {
-    GameObject* map = s.createObject(name);
+    GameObject* map = s.createGroup(name);
     GameObject* ground = s.createObject("Ground", map);
     ground->transform.localPosition = {layout.cameraHome.x, -0.05f, layout.cameraHome.z - 10.0f};
     addVisual(ground, Visual::Shape::Square, layout.groundColor, 80.0f, Visual::Ground);
@@ -202,8 +202,8 @@ Color heroTypeColor(int type) {
 void buildHeroes(Scene& s) {
     const HeroCatalog& catalog = HeroCatalog::shared();
     TowerManager& tm = *TowerManager::Instance;
-    GameObject* heroesRoot = s.createObject("Heroes");
-    GameObject* shotsRoot = s.createObject("Projectiles");
+    GameObject* heroesRoot = s.createGroup("Heroes");
+    GameObject* shotsRoot = s.createGroup("Projectiles");
     std::vector<Tower*>* pools[8] = {&tm.commonTowers,    &tm.uncommonTowers,  &tm.rareTowers,
                                      &tm.ultrarareTowers, &tm.legendaryTowers, &tm.mythicTowers,
                                      &tm.celestialTowers, &tm.godTowers};
@@ -283,9 +283,10 @@ std::vector<Enemy*> makeTemplates(Scene& s, GameObject* root, const std::vector<
 void buildEnemyTemplates(Scene& s) {
     const EnemyRosters& rosters = EnemyRosters::shared();
     EnemyManager& em = *EnemyManager::Instance;
-    em.enemiesParent = s.createObject("Enemies");
+    em.enemiesParent = s.createGroup("Enemies");
     // Templates sit under a hidden root: they never run, only their copies do.
-    GameObject* root = makeHidden(s, "Enemy Templates", nullptr);
+    GameObject* root = s.createGroup("Enemy Templates");
+    root->setActive(false);
 
     auto miniBoss = [](Enemy& e) { e.isMiniBoss = true; };
     auto boss = [](Enemy& e) { e.isBoss = true; };
@@ -354,8 +355,8 @@ GameObject* makeChest(Scene& s, const std::string& name, GameObject* parent, Col
 
 void buildOverlay(Scene& s) {
     UIManager& ui = *UIManager::Instance;
-    GameObject* overlay = s.createObject("Combat UI");
-    GameObject* world = s.createObject("Combat Objects");
+    GameObject* overlay = s.createGroup("Combat UI");
+    GameObject* world = s.createGroup("Combat Objects");
     ui.combatUiParent = overlay;
     ui.combatObjectsParent = world;
 
@@ -463,7 +464,7 @@ void buildOverlay(Scene& s) {
 void buildPanelPlaceholders(Scene& s) {
     UIManager& ui = *UIManager::Instance;
     TowerManager& tm = *TowerManager::Instance;
-    GameObject* screens = s.createObject("Screens");
+    GameObject* screens = s.createGroup("Screens");
     for (auto [field, name] : std::initializer_list<std::pair<GameObject**, const char*>>{
              {&ui.mainMenu, "Main Menu"},
              {&ui.hardModePanel, "Hard Mode Panel"},

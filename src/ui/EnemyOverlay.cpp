@@ -36,6 +36,7 @@ void EnemyUiFollower::attach(Enemy* enemy) {
 }
 
 void EnemyUiFollower::follow() {
+    if (!UtilityMethods::screenIsShown()) return;
     UtilityMethods::MoveUiElementToWorldPosition(transform(), thisEnemy->transform().position() + Vec3{0, 0.5f, 0});
 }
 
@@ -78,6 +79,7 @@ float EnemyHpBar::value() const {
 }
 
 void EnemyHpBar::follow() {
+    if (!UtilityMethods::screenIsShown()) return;
     UtilityMethods::MoveUiElementToWorldPosition(
         transform(), thisEnemy->transform().position() + Vec3{0, barHeightAbove(*thisEnemy), 0});
 }

@@ -40,7 +40,7 @@ public:
     bool enabled = true;
 
     Scene& scene() const;
-    Transform& transform() const;
+    inline Transform& transform() const;  // defined in GameObject.h
     bool isActiveAndEnabled() const;
     bool isDestroyed() const { return destroyed_; }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/scene/GameObject.h"
 
@@ -38,7 +40,6 @@ void Component::clearRefs() {
 }
 
 Scene& Component::scene() const { return gameObject->scene(); }
-Transform& Component::transform() const { return gameObject->transform; }
 
 bool Component::isActiveAndEnabled() const {
     return enabled && !destroyed_ && gameObject && gameObject->activeInHierarchy();
@@ -56,9 +57,13 @@ Transform* Transform::parent() const {
     return owner_->parent_ ? &owner_->parent_->transform : nullptr;
 }
 
-Vec3 Transform::position() const {
+bool Transform::isIdentityRoot() const {
+    return !owner_->parent_ && localPosition == Vec3::zero() && localRotation == Quaternion::identity() &&
+           localScale == Vec3::one();
+}
+
+Vec3 Transform::positionThroughParents() const {
     const Transform* p = parent();
-    if (!p) return localPosition;
     Vec3 s = p->lossyScale();
     Vec3 scaled{localPosition.x * s.x, localPosition.y * s.y, localPosition.z * s.z};
     return p->position() + p->rotation().rotate(scaled);
@@ -66,7 +71,7 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parent();
-    if (!p) {
+    if (!p || p->owner_->isGroup_) {
         localPosition = world;
         return;
     }
@@ -79,7 +84,7 @@ void Transform::setPosition(Vec3 world) {
 
 Quaternion Transform::rotation() const {
     const Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
+    return p && !p->owner_->isGroup_ ? p->rotation() * localRotation : localRotation;
 }
 
 void Transform::setRotation(Quaternion world) {
@@ -170,6 +175,13 @@ Scene::~Scene() {
         if (c) c->clearRefs();
     components_.clear();
     objects_.clear();
+}
+
+GameObject* Scene::createGroup(std::string groupName) {
+    GameObject* group = createObject(std::move(groupName));
+    group->isGroup_ = true;
+    groups_.push_back(group);
+    return group;
 }
 
 GameObject* Scene::createObject(std::string objectName, GameObject* parent) {
@@ -290,6 +302,8 @@ void Scene::collectGarbage() {
             siblings.erase(std::remove(siblings.begin(), siblings.end(), o.get()), siblings.end());
         }
     }
+    groups_.erase(std::remove_if(groups_.begin(), groups_.end(), [](const GameObject* g) { return g->destroyed_; }),
+                  groups_.end());
     objects_.erase(
         std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o || o->destroyed_; }),
         objects_.end());
@@ -343,6 +357,7 @@ void Scene::runDueDestroys() {
 
 void Scene::step(float deltaSeconds) {
     inStep_ = true;
+    for ([[maybe_unused]] GameObject* g : groups_) assert(g->transform.isIdentityRoot() && "a group never moves");
     deltaTime_ = deltaSeconds;
     time_ += deltaSeconds;
     ++frameCount_;

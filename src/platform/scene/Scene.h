@@ -31,6 +31,10 @@ public:
     const std::string& name() const { return name_; }
 
     GameObject* createObject(std::string objectName, GameObject* parent = nullptr);
+    // A root object that only holds others and never moves: its children's local values are their
+    // world values, which keeps reading their positions cheap. (Moving a group is a mistake that
+    // assertions report.)
+    GameObject* createGroup(std::string groupName);
 
     template <class T, class... Args>
     T* addComponent(GameObject* object, Args&&... args) {
@@ -128,6 +132,7 @@ private:
     std::vector<Component*> pendingStart_;
     uint64_t componentOrder_ = 0;
     std::vector<Timer> timers_;  // a min-heap on (due, order)
+    std::vector<GameObject*> groups_;
     std::vector<PendingDestroy> pendingDestroys_;
     uint64_t timerOrder_ = 0;
     double time_ = 0.0;
