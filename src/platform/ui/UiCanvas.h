@@ -50,6 +50,8 @@ public:
         pointerDown(point);
         pointerUp(point);
     }
+    // The element being pressed (the renderer shows it pressed), or null.
+    const UiSelectable* pressedElement() const { return holds(pressed_) ? pressed_ : nullptr; }
     // The text input that has the keyboard, or null.
     UiTextInput* focusedInput() const;
     void endEdit();
