@@ -13,10 +13,12 @@ struct CanvasView {
     float scale = 1.0f;
     Vec2 offset{};
     Vec2 canvasSize = kReferenceCanvasSize;
+    int outputWidth = 1280, outputHeight = 720;
 
     static CanvasView fit(int outputWidth, int outputHeight, Vec2 canvas = kReferenceCanvasSize) {
         float s = std::min(outputWidth / canvas.x, outputHeight / canvas.y);
-        return {s, {(outputWidth - canvas.x * s) * 0.5f, (outputHeight - canvas.y * s) * 0.5f}, canvas};
+        return {s, {(outputWidth - canvas.x * s) * 0.5f, (outputHeight - canvas.y * s) * 0.5f}, canvas, outputWidth,
+                outputHeight};
     }
 
     Vec2 toOutput(Vec2 canvasPoint) const { return offset + canvasPoint * scale; }

@@ -25,8 +25,10 @@ OffscreenTarget::~OffscreenTarget() {
 int OffscreenTarget::width() const { return surface_->w; }
 int OffscreenTarget::height() const { return surface_->h; }
 
+void OffscreenTarget::finish() const { SDL_RenderFlush(renderer_); }
+
 void OffscreenTarget::savePng(const std::filesystem::path& path) const {
-    SDL_RenderFlush(renderer_);
+    finish();
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
     if (IMG_SavePNG(surface_, path.c_str()) != 0) throw SdlError("cannot write " + path.string());
 }

@@ -23,6 +23,8 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     int width() const;
     int height() const;
+    // Carries out every drawing call queued so far (SDL batches them until a flush).
+    void finish() const;
     // Writes what has been drawn; creates the folders on the way. Throws SdlError on failure.
     void savePng(const std::filesystem::path& path) const;
 

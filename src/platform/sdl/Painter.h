@@ -1,7 +1,9 @@
 #pragma once
-// Filled shapes, rings and thick lines in canvas pixels, drawn through SDL's geometry calls so
-// that the same drawing runs on a window's renderer and on the software renderer of scripted
-// runs. Colours blend by their alpha.
+// Filled shapes, rings and thick lines in canvas pixels. Every shape is cut into rows of
+// pixels and drawn as filled rectangles, which every SDL renderer draws quickly (the software
+// renderer of scripted runs above all: its triangle filler costs several times more). Colours
+// blend by their alpha; overlapping parts of one shape (the joins of a thick line) are drawn
+// once.
 
 #include <span>
 #include <vector>
@@ -11,7 +13,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace hr {
 
@@ -28,21 +30,20 @@ public:
 
     void fillRect(const UiRect& r, Color c);
     void fillRoundedRect(const UiRect& r, float radius, Color c);
-    // A convex polygon, or any polygon every point of which sees the first point.
-    void fillConvex(std::span<const Vec2> points, Color c);
-    // Any simple polygon, convex or not (ear clipping).
+    // Any simple polygon, convex or not.
     void fillPolygon(std::span<const Vec2> points, Color c);
     void fillCircle(Vec2 center, float radius, Color c);
     void ring(Vec2 center, float radius, float width, Color c);
-    // Segments of `width` with round joins and ends (best opaque: the joins overlap).
+    // Segments of `width` with round joins and ends.
     void polyline(std::span<const Vec2> points, float width, Color c);
-    // The outline of a closed shape, `width` wide, as one strip with mitred corners: rings and
-    // borders, see-through or not.
+    // The outline of a closed shape, `width` wide, with mitred corners.
     void outline(std::span<const Vec2> points, float width, Color c);
 
     // Copies a texture to output pixels `x, y` (already scaled; texts are drawn at output size).
     void drawTextureAt(SDL_Texture* texture, float outputX, float outputY, int width, int height, float alpha = 1.0f);
-    // Limits drawing to `r` (canvas pixels); clipTo(view().area()) style limits nest by the caller.
+    // Fills output pixels, letterbox bars included.
+    void fillOutputRect(const SDL_Rect& r, Color c);
+    // Limits drawing to a rectangle of the canvas, or of the output.
     void clipTo(const UiRect& canvasRect);
     void clipToOutput(const UiRect& outputRect);
     void noClip();
@@ -51,12 +52,24 @@ public:
     int circleSegments(float radius) const;
 
 private:
-    void submit(Color c);
+    struct Edge {
+        float x0, y0, x1, y1;  // output pixels, y0 < y1
+        int winding;           // +1 where the contour runs down, -1 up
+    };
+    // Adds a closed contour (canvas pixels). `orientation` +1 or -1 turns it to run that way
+    // round (by the sign of its area), so that contours of one shape add up instead of
+    // cancelling; 0 keeps it as it is.
+    void addContour(std::span<const Vec2> points, int orientation);
+    void addCircle(Vec2 center, float radius, int orientation);
+    // Fills where the contours added since the last fill wind round (nonzero rule).
+    void fill(Color c);
+    void drawSpans(Color c);
 
     SDL_Renderer* renderer_;
     CanvasView view_;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
+    std::vector<Edge> edges_;
+    std::vector<std::pair<float, int>> crossings_;
+    std::vector<SDL_Rect> spans_;
     std::vector<Vec2> scratch_;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -37,15 +38,20 @@ void Renderer::drawFrame(std::span<Scene* const> scenes, double timeSeconds) {
     SDL_GetRendererOutputSize(sdl_, &width, &height);
     painter_->setView(CanvasView::fit(width, height));
     painter_->noClip();
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
 
-    // Nothing is drawn into the bars beside the canvas.
+    // Black bars where the canvas does not reach (each pixel is filled once: clearing the
+    // whole output first would cost a frame's worth of software rendering for nothing).
     UiRect canvas = painter_->view().area();
+    int left = static_cast<int>(std::floor(canvas.x)), top = static_cast<int>(std::floor(canvas.y));
+    int right = static_cast<int>(std::ceil(canvas.x + canvas.width));
+    int bottom = static_cast<int>(std::ceil(canvas.y + canvas.height));
+    for (SDL_Rect bar : {SDL_Rect{0, 0, width, top}, SDL_Rect{0, bottom, width, height - bottom},
+                         SDL_Rect{0, top, left, bottom - top}, SDL_Rect{right, top, width - right, bottom - top}})
+        painter_->fillOutputRect(bar, Color::black());
+    painter_->fillOutputRect({left, top, right - left, bottom - top}, background.withAlpha(1.0f));
+
+    // Nothing is drawn into the bars.
     painter_->clipToOutput(canvas);
-    SDL_SetRenderDrawColor(sdl_, background.r8(), background.g8(), background.b8(), 255);
-    SDL_FRect area{canvas.x, canvas.y, canvas.width, canvas.height};
-    SDL_RenderFillRectF(sdl_, &area);
 
     world_->draw(scenes);
     ui_->draw(canvasesOf(scenes), timeSeconds);

@@ -150,7 +150,7 @@ void UiRenderer::drawImage(const UiImage& image, const UiRect& r, Color tint) {
     Color color = image.sprite.empty() ? tint : multiply(spriteColor(image.sprite), tint);
 
     if (partial && radial) {
-        painter_.fillConvex(radialPart(r, image.fillAmount), color);
+        painter_.fillPolygon(radialPart(r, image.fillAmount), color);
         return;
     }
     if (partial) painter_.clipTo(filledPart(r, image.fillAmount, image.fillDirection));

@@ -57,7 +57,7 @@ bool WorldRenderer::project(const Camera& camera, std::span<const Vec3> worldPoi
 }
 
 void WorldRenderer::fillWithOutline(const Visual& v, float outlinePixels) {
-    painter_.fillConvex(screen_, v.color);
+    painter_.fillPolygon(screen_, v.color);
     if (outlinePixels > 0) painter_.outline(screen_, outlinePixels, v.outlineColor);
 }
 
@@ -92,7 +92,7 @@ void WorldRenderer::drawVisual(const Visual& v, const Camera& camera) {
                 Vec3 tip = center + forward * (half * 1.45f);
                 Vec3 base = center + forward * (half * 0.85f);
                 world_ = {tip, base + right * (half * 0.45f), base - right * (half * 0.45f)};
-                if (project(camera, world_, screen_)) painter_.fillConvex(screen_, v.outlineColor);
+                if (project(camera, world_, screen_)) painter_.fillPolygon(screen_, v.outlineColor);
             }
             break;
         case Visual::Shape::Ring:
