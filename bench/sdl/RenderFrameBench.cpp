@@ -26,9 +26,9 @@
 namespace hr {
 namespace {
 
-const std::vector<Vec3> kPath = {{-15, 0, 9},  {9, 0, 9},     {11, 0, 7},  {11, 0, 3},  {9, 0, 1},
-                                 {-9, 0, 1},   {-11, 0, -1},  {-11, 0, -5}, {-9, 0, -7}, {9, 0, -7},
-                                 {11, 0, -9},  {11, 0, -13}};
+const std::vector<Vec3> kPath = {{-15, 0, 9}, {9, 0, 9},  {11, 0, 7},   {11, 0, 3},
+                                 {9, 0, 1},   {-9, 0, 1}, {-11, 0, -1}, {-11, 0, -5},
+                                 {-9, 0, -7}, {9, 0, -7}, {11, 0, -9},  {11, 0, -13}};
 
 // The point `t` (0 to 1) of the way along the path.
 Vec3 alongPath(float t) {
@@ -44,7 +44,8 @@ Vec3 alongPath(float t) {
     return kPath.back();
 }
 
-Visual* addVisual(Scene& scene, const char* name, Vec3 at, Visual::Shape shape, int layer, Color color, float size) {
+Visual* addVisual(Scene& scene, const char* name, Vec3 at, Visual::Shape shape, int layer, Color color,
+                  float size) {
     GameObject* object = scene.createObject(name);
     object->transform.localPosition = at;
     auto* v = object->addComponent<Visual>();
@@ -85,9 +86,11 @@ public:
 
         for (int i = 0; i < 24; ++i) {
             Vec3 at{-13.0f + 3.0f * static_cast<float>(i % 9), 0, 11.5f - 5.0f * static_cast<float>(i / 9)};
-            Visual* ring = addVisual(scene, "Slot", at, Visual::Shape::Ring, Visual::Slots, Color::grey(), 1.8f);
+            Visual* ring =
+                addVisual(scene, "Slot", at, Visual::Shape::Ring, Visual::Slots, Color::grey(), 1.8f);
             ring->lineWidth = 0.15f;
-            if (i >= 20) addVisual(scene, "Flag", at, Visual::Shape::Diamond, Visual::Slots, Color::yellow(), 0.6f);
+            if (i >= 20)
+                addVisual(scene, "Flag", at, Visual::Shape::Diamond, Visual::Slots, Color::yellow(), 0.6f);
         }
         for (int i = 0; i < 20; ++i) {
             Vec3 at{-13.0f + 3.0f * static_cast<float>(i % 9), 0, 11.5f - 5.0f * static_cast<float>(i / 9)};
@@ -102,8 +105,9 @@ public:
         UiElement& bars = canvas->root().add<UiPanel>("hpBars");
         bars.stretch();
         for (int i = 0; i < 56; ++i) {
-            Visual* enemy = addVisual(scene, "Enemy", {}, i % 3 == 0 ? Visual::Shape::Triangle : Visual::Shape::Disc,
-                                      Visual::Units, Color::fromBytes(200, 60, 60), 0.9f);
+            Visual* enemy =
+                addVisual(scene, "Enemy", {}, i % 3 == 0 ? Visual::Shape::Triangle : Visual::Shape::Disc,
+                          Visual::Units, Color::fromBytes(200, 60, 60), 0.9f);
             enemy->lineWidth = 0.08f;
             enemies.push_back(enemy);
             auto& bar = bars.add<UiSlider>("hpBar");
@@ -130,8 +134,9 @@ public:
         top.pivot = {0, 0};
         top.size = {1280, 60};
         top.color = Color::fromBytes(0, 0, 0, 160);
-        const char* labels[] = {"1,234,567", "8,910", "345", "<color=yellow>120 波</color>", "1.23M 生命", "x2",
-                                "升级", "建造", "研究", "卡牌", "挑战", "设置"};
+        const char* labels[] = {"1,234,567",  "8,910", "345",  "<color=yellow>120 波</color>",
+                                "1.23M 生命", "x2",    "升级", "建造",
+                                "研究",       "卡牌",  "挑战", "设置"};
         for (int i = 0; i < 12; ++i)
             addText(hud, labels[i], {20.0f + 105.0f * static_cast<float>(i), 12}, i < 6 ? 26.0f : 20.0f);
     }
@@ -146,7 +151,8 @@ public:
             hpBars[i]->setScreenPosition({s.x, s.y - 18});
         }
         for (size_t i = 0; i < projectiles.size(); ++i)
-            projectiles[i]->transform().localPosition = alongPath(t + static_cast<float>(i) * 0.03f) + Vec3{1, 0, 1};
+            projectiles[i]->transform().localPosition =
+                alongPath(t + static_cast<float>(i) * 0.03f) + Vec3{1, 0, 1};
     }
 
     Scene scene{"GameScene"};
@@ -191,7 +197,8 @@ void BM_RenderBattlefieldFrameWithNewDamageTexts(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         field.advance(frame);
-        for (size_t i = 0; i < damage.size(); ++i) damage[i]->text = "-" + std::to_string(frame * 8 + static_cast<int>(i));
+        for (size_t i = 0; i < damage.size(); ++i)
+            damage[i]->text = "-" + std::to_string(frame * 8 + static_cast<int>(i));
         ++frame;
         renderer.drawFrame(scenes, frame / 30.0);
         target.finish();

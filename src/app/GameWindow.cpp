@@ -80,7 +80,8 @@ int playInWindow(SceneManager& scenes, const GameWindowOptions& options) {
 
 }  // namespace
 
-std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, std::string& error, bool& help) {
+std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, std::string& error,
+                                                        bool& help) {
     GameWindowOptions options;
     help = false;
     for (int i = 1; i < argc; ++i) {
@@ -125,7 +126,8 @@ int runGameWindow(SceneManager& scenes, const GameWindowOptions& options) {
         std::fprintf(stderr, "%s\n", e.what());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "heroes-road: %s\n", e.what());
-        if (options.script.empty()) std::fprintf(stderr, "(--script FILE and --headless run without a display)\n");
+        if (options.script.empty())
+            std::fprintf(stderr, "(--script FILE and --headless run without a display)\n");
     }
     return 1;
 }

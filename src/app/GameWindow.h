@@ -20,7 +20,8 @@ struct GameWindowOptions {
 
 // Reads --fps N, --script FILE and --size WxH; anything else is an error (the message says
 // which). --help gives a usage text as the error with `help` set.
-std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, std::string& error, bool& help);
+std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, std::string& error,
+                                                        bool& help);
 
 // Plays `scenes`, whose start scene the caller has loaded; returns the process exit code.
 int runGameWindow(SceneManager& scenes, const GameWindowOptions& options);

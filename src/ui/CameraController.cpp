@@ -8,7 +8,9 @@
 
 namespace hr {
 
-void CameraHandler::awake() { cam = gameObject->getComponent<Camera>(); }
+void CameraHandler::awake() {
+    cam = gameObject->getComponent<Camera>();
+}
 
 bool CameraHandler::pointsAtMap(Vec2 point) const {
     if (hitsMap) return hitsMap(point);
@@ -27,12 +29,16 @@ void CameraHandler::update() {
                 lastPanPosition = {pointer.x, pointer.y, 0};
             }
             break;
-        case Input::Phase::Ended: isPanning = false; break;
+        case Input::Phase::Ended:
+            isPanning = false;
+            break;
         case Input::Phase::Moved:
         case Input::Phase::Stationary:
             if (isPanning) PanCamera({pointer.x, pointer.y, 0});
             break;
-        case Input::Phase::None: isPanning = false; break;
+        case Input::Phase::None:
+            isPanning = false;
+            break;
     }
 }
 

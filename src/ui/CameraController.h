@@ -22,8 +22,8 @@ public:
     static constexpr std::array<float, 2> BoundsZ{-35.0f, 5.0f};
     static constexpr std::array<float, 2> ZoomBounds{40.0f, 100.0f};
 
-    Camera* cam = nullptr;    // the camera on this object, found at awake
-    Vec3 lastPanPosition{};   // the pointer (canvas pixels) at the previous drag step
+    Camera* cam = nullptr;   // the camera on this object, found at awake
+    Vec3 lastPanPosition{};  // the pointer (canvas pixels) at the previous drag step
     int panFingerId = 0;
     bool wasZoomingLastFrame = false;
     std::array<Vec2, 2> lastZoomPositions{};

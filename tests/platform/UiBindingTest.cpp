@@ -95,18 +95,19 @@ TEST(UiLoading, ReportsEveryProblemOfTheFileWithWhereItIs) {
         ]
     })";
     std::vector<std::string> problems = problemsOf([&] { loadUiLayout(json::parse(broken), "shop.json"); });
-    EXPECT_EQ(problems, (std::vector<std::string>{
-                            "shop: unknown key \"colour\" for a panel",
-                            "shop/title: unknown kind \"label\"",
-                            "shop/price: \"fontSize\" must be a number from 1 to 500",
-                            "shop/price: \"align\" must be one of left, center, right",
-                            "shop/icon: \"color\" must be a colour: a name, #RRGGBB or #RRGGBBAA",
-                            "shop/icon: \"fill\" must be a number from 0 to 1",
-                            "shop/buy: unknown anchor \"middle\"",
-                            "shop/buy: \"onClick\" must be text",
-                            "shop/nameless: needs a \"kind\" (panel, text, image, button, toggle, slider, input, "
-                            "stack or grid)",
-                        }));
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{
+                  "shop: unknown key \"colour\" for a panel",
+                  "shop/title: unknown kind \"label\"",
+                  "shop/price: \"fontSize\" must be a number from 1 to 500",
+                  "shop/price: \"align\" must be one of left, center, right",
+                  "shop/icon: \"color\" must be a colour: a name, #RRGGBB or #RRGGBBAA",
+                  "shop/icon: \"fill\" must be a number from 0 to 1",
+                  "shop/buy: unknown anchor \"middle\"",
+                  "shop/buy: \"onClick\" must be text",
+                  "shop/nameless: needs a \"kind\" (panel, text, image, button, toggle, slider, input, "
+                  "stack or grid)",
+              }));
 }
 
 TEST(UiLoading, AFileThatCannotBeOpenedIsALoadError) {

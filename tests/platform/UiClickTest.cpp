@@ -62,7 +62,8 @@ protected:
         canvas->handlers.add("buy", [this](const std::string& arg) { calls.push_back("buy " + arg); });
         canvas->handlers.add("sound", [this](const std::string&) { calls.push_back("sound"); });
         canvas->handlers.add("volume", [this](const std::string&) { calls.push_back("volume"); });
-        canvas->handlers.add("renamed", [this](const std::string&) { calls.push_back("renamed " + nameField->text); });
+        canvas->handlers.add("renamed",
+                             [this](const std::string&) { calls.push_back("renamed " + nameField->text); });
         UiElement& hud = canvas->addScreen(loadUiLayout(json::parse(kScreen), "hud.json"));
         UiBinder binder(hud, canvas->handlers);
         nameField = binder.bind<UiTextInput>("playerNameField");

@@ -17,7 +17,9 @@ using nlohmann::json;
 std::unique_ptr<UiElement> screenWith(json layout, Vec2 canvas) {
     layout["kind"] = "panel";
     layout["name"] = "child";
-    auto screen = loadUiLayout(json{{"kind", "panel"}, {"name", "screen"}, {"anchor", "stretch"},
+    auto screen = loadUiLayout(json{{"kind", "panel"},
+                                    {"name", "screen"},
+                                    {"anchor", "stretch"},
                                     {"children", json::array({layout})}},
                                "test");
     screen->setRootArea({0, 0, canvas.x, canvas.y});
@@ -125,7 +127,8 @@ TEST(UiLayout, GridFillsRowsWithAsManyCellsAsFit) {
 }
 
 TEST(UiLayout, ScreenPositionPutsThePivotOnTheCanvasPoint) {
-    auto screen = screenWith({{"anchor", "bottomRight"}, {"pivot", {0.5, 1}}, {"size", {80, 12}}}, {1280, 720});
+    auto screen =
+        screenWith({{"anchor", "bottomRight"}, {"pivot", {0.5, 1}}, {"size", {80, 12}}}, {1280, 720});
     UiElement* bar = screen->find("child");
     bar->setScreenPosition({400, 300});
     EXPECT_EQ(bar->screenPosition(), (Vec2{400, 300}));

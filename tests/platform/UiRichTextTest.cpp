@@ -46,14 +46,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "<color=red>a<color=blue>b</color>c",
                  {{"<color=red>a", kBase}, {"b", kBlue}, {"c", kBase}}},
         RichCase{"closing tag without an opening one", "a</color>b", {{"a</color>b", kBase}}},
-        RichCase{"unknown colour is not a tag", "<color=bogus>x</color>", {{"<color=bogus>x</color>", kBase}}},
+        RichCase{
+            "unknown colour is not a tag", "<color=bogus>x</color>", {{"<color=bogus>x</color>", kBase}}},
         RichCase{"short hex is not a colour", "<color=#F00>x</color>", {{"<color=#F00>x</color>", kBase}}},
         RichCase{"other tags are text", "<b>bold</b> <size=20>", {{"<b>bold</b> <size=20>", kBase}}},
         RichCase{"a lone angle bracket", "1 < 2 > 0", {{"1 < 2 > 0", kBase}}},
         RichCase{"empty tag pair leaves nothing", "a<color=blue></color>b", {{"ab", kBase}}}));
 
 TEST(RichText, StripKeepsOnlyTheVisibleText) {
-    EXPECT_EQ(stripRichText("<color=white>自动重新开始</color> 在 <color=yellow>45 秒后</color>"), "自动重新开始 在 45 秒后");
+    EXPECT_EQ(stripRichText("<color=white>自动重新开始</color> 在 <color=yellow>45 秒后</color>"),
+              "自动重新开始 在 45 秒后");
 }
 
 }  // namespace

@@ -37,17 +37,13 @@ TEST_P(BadScripts, StopBeforeRunningAndNameTheLine) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, BadScripts,
-                         ::testing::Values(BadLine{"jump 3", "unknown command \"jump\""},
-                                           BadLine{"wait", "takes 1 argument"},
-                                           BadLine{"wait -1", "seconds must be"},
-                                           BadLine{"wait soon", "seconds must be"},
-                                           BadLine{"frames 2.5", "whole number"},
-                                           BadLine{"tap 10", "takes 2 argument"},
-                                           BadLine{"tap 10 x", "canvas pixels"},
-                                           BadLine{"key enter", "the only key is escape"},
-                                           BadLine{"screenshot shot.jpg", ".png"},
-                                           BadLine{"quit now", "takes 0 argument"}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadScripts,
+    ::testing::Values(BadLine{"jump 3", "unknown command \"jump\""}, BadLine{"wait", "takes 1 argument"},
+                      BadLine{"wait -1", "seconds must be"}, BadLine{"wait soon", "seconds must be"},
+                      BadLine{"frames 2.5", "whole number"}, BadLine{"tap 10", "takes 2 argument"},
+                      BadLine{"tap 10 x", "canvas pixels"}, BadLine{"key enter", "the only key is escape"},
+                      BadLine{"screenshot shot.jpg", ".png"}, BadLine{"quit now", "takes 0 argument"}));
 
 // Counts what the game sees of the script.
 class InputProbe : public Component {
@@ -74,7 +70,7 @@ protected:
                     { "kind": "button", "name": "hiddenButton", "anchor": "topLeft", "size": [50, 50],
                       "onClick": "start", "active": false }
                 ]})"),
-                                                              "menu"));
+                                                               "menu"));
             UiBinder(screen, canvas->handlers).finish();
         });
         scenes.loadScene("GameScene");

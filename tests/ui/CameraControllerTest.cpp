@@ -27,7 +27,8 @@ protected:
     // Presses at `from`, moves to `to` in `steps` frames, lets go.
     void drag(Vec2 from, Vec2 to, int steps = 4) {
         frame(from, Input::Phase::Began);
-        for (int i = 1; i <= steps; ++i) frame(from + (to - from) * (static_cast<float>(i) / steps), Input::Phase::Moved);
+        for (int i = 1; i <= steps; ++i)
+            frame(from + (to - from) * (static_cast<float>(i) / steps), Input::Phase::Moved);
         frame(to, Input::Phase::Ended);
     }
     void frame(Vec2 p, Input::Phase phase) {

@@ -29,7 +29,15 @@ struct VisualLook {
     };
 
     // Draw order: lower layers first.
-    enum Layer { Ground = 0, Path = 10, Slots = 20, Units = 30, Projectiles = 40, Effects = 50, Overlay = 60 };
+    enum Layer {
+        Ground = 0,
+        Path = 10,
+        Slots = 20,
+        Units = 30,
+        Projectiles = 40,
+        Effects = 50,
+        Overlay = 60
+    };
 
     Shape shape = Shape::Disc;
     int layer = Units;

@@ -17,7 +17,10 @@ struct CanvasView {
 
     static CanvasView fit(int outputWidth, int outputHeight, Vec2 canvas = kReferenceCanvasSize) {
         float s = std::min(outputWidth / canvas.x, outputHeight / canvas.y);
-        return {s, {(outputWidth - canvas.x * s) * 0.5f, (outputHeight - canvas.y * s) * 0.5f}, canvas, outputWidth,
+        return {s,
+                {(outputWidth - canvas.x * s) * 0.5f, (outputHeight - canvas.y * s) * 0.5f},
+                canvas,
+                outputWidth,
                 outputHeight};
     }
 

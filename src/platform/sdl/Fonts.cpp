@@ -49,7 +49,8 @@ FontFile findCjkFont() {
         if (!file) file = match(config, pattern);
     FcConfigDestroy(config);
     if (!file)
-        throw std::runtime_error("no font with Chinese characters found (on Debian: apt-get install fonts-noto-cjk)");
+        throw std::runtime_error(
+            "no font with Chinese characters found (on Debian: apt-get install fonts-noto-cjk)");
     return *file;
 }
 

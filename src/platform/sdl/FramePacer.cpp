@@ -6,7 +6,8 @@
 namespace hr {
 
 FramePacer::FramePacer(int framesPerSecond)
-    : period_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, framesPerSecond)))),
+    : period_(std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(1.0 / std::max(1, framesPerSecond)))),
       due_(Clock::now() + period_),
       last_(Clock::now()) {}
 

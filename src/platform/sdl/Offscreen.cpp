@@ -9,7 +9,8 @@ namespace hr {
 
 OffscreenTarget::OffscreenTarget(int width, int height) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface_) throw SdlError("cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " surface");
+    if (!surface_)
+        throw SdlError("cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " surface");
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
         SDL_FreeSurface(surface_);
@@ -22,10 +23,16 @@ OffscreenTarget::~OffscreenTarget() {
     SDL_FreeSurface(surface_);
 }
 
-int OffscreenTarget::width() const { return surface_->w; }
-int OffscreenTarget::height() const { return surface_->h; }
+int OffscreenTarget::width() const {
+    return surface_->w;
+}
+int OffscreenTarget::height() const {
+    return surface_->h;
+}
 
-void OffscreenTarget::finish() const { SDL_RenderFlush(renderer_); }
+void OffscreenTarget::finish() const {
+    SDL_RenderFlush(renderer_);
+}
 
 void OffscreenTarget::savePng(const std::filesystem::path& path) const {
     finish();
@@ -47,7 +54,8 @@ PngImage PngImage::load(const std::filesystem::path& path) {
     for (int y = 0; y < rgba->h; ++y) {
         const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x)
-            image.pixels.push_back(Color::fromBytes(row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]));
+            image.pixels.push_back(
+                Color::fromBytes(row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]));
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

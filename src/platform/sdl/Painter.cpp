@@ -14,7 +14,9 @@ constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 // 60 pixels.
 constexpr int kWideSpan = 64;
 
-float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 float signedArea(std::span<const Vec2> points) {
     float area = 0;
@@ -80,7 +82,8 @@ void Painter::fill(Color c) {
         float y = static_cast<float>(row) + 0.5f;
         crossings_.clear();
         for (const Edge& e : edges_)
-            if (y >= e.y0 && y < e.y1) crossings_.push_back({e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.winding});
+            if (y >= e.y0 && y < e.y1)
+                crossings_.push_back({e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.winding});
         std::sort(crossings_.begin(), crossings_.end());
         int winding = 0;
         for (size_t i = 0; i + 1 < crossings_.size(); ++i) {
@@ -107,7 +110,8 @@ void Painter::drawSpans(Color c) {
     // rows are copied and the rest blended (an opaque colour blends to itself).
     auto narrow = spans_.begin();
     if (c.a8() == 255) {
-        narrow = std::partition(spans_.begin(), spans_.end(), [](const SDL_Rect& r) { return r.w >= kWideSpan; });
+        narrow =
+            std::partition(spans_.begin(), spans_.end(), [](const SDL_Rect& r) { return r.w >= kWideSpan; });
         if (narrow != spans_.begin()) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_RenderFillRects(renderer_, spans_.data(), static_cast<int>(narrow - spans_.begin()));
@@ -218,10 +222,12 @@ void Painter::outline(std::span<const Vec2> points, float width, Color c) {
     fill(c);
 }
 
-void Painter::drawTextureAt(SDL_Texture* texture, float outputX, float outputY, int width, int height, float alpha) {
+void Painter::drawTextureAt(SDL_Texture* texture, float outputX, float outputY, int width, int height,
+                            float alpha) {
     if (!texture) return;
     SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f));
-    SDL_Rect dest{static_cast<int>(std::lround(outputX)), static_cast<int>(std::lround(outputY)), width, height};
+    SDL_Rect dest{static_cast<int>(std::lround(outputX)), static_cast<int>(std::lround(outputY)), width,
+                  height};
     SDL_RenderCopy(renderer_, texture, nullptr, &dest);
 }
 
@@ -231,8 +237,12 @@ void Painter::clipToOutput(const UiRect& o) {
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 
-void Painter::clipTo(const UiRect& canvasRect) { clipToOutput(view_.toOutput(canvasRect)); }
+void Painter::clipTo(const UiRect& canvasRect) {
+    clipToOutput(view_.toOutput(canvasRect));
+}
 
-void Painter::noClip() { SDL_RenderSetClipRect(renderer_, nullptr); }
+void Painter::noClip() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
 
 }  // namespace hr

@@ -40,7 +40,8 @@ public:
     void outline(std::span<const Vec2> points, float width, Color c);
 
     // Copies a texture to output pixels `x, y` (already scaled; texts are drawn at output size).
-    void drawTextureAt(SDL_Texture* texture, float outputX, float outputY, int width, int height, float alpha = 1.0f);
+    void drawTextureAt(SDL_Texture* texture, float outputX, float outputY, int width, int height,
+                       float alpha = 1.0f);
     // Fills output pixels, letterbox bars included.
     void fillOutputRect(const SDL_Rect& r, Color c);
     // Limits drawing to a rectangle of the canvas, or of the output.

@@ -24,7 +24,9 @@ Renderer::Renderer(SDL_Renderer* renderer, Fonts& fonts)
 
 Renderer::~Renderer() = default;
 
-const CanvasView& Renderer::view() const { return painter_->view(); }
+const CanvasView& Renderer::view() const {
+    return painter_->view();
+}
 
 std::vector<UiCanvas*> Renderer::canvasesOf(std::span<Scene* const> scenes) {
     std::vector<UiCanvas*> drawn;
@@ -45,8 +47,9 @@ void Renderer::drawFrame(std::span<Scene* const> scenes, double timeSeconds) {
     int left = static_cast<int>(std::floor(canvas.x)), top = static_cast<int>(std::floor(canvas.y));
     int right = static_cast<int>(std::ceil(canvas.x + canvas.width));
     int bottom = static_cast<int>(std::ceil(canvas.y + canvas.height));
-    for (SDL_Rect bar : {SDL_Rect{0, 0, width, top}, SDL_Rect{0, bottom, width, height - bottom},
-                         SDL_Rect{0, top, left, bottom - top}, SDL_Rect{right, top, width - right, bottom - top}})
+    for (SDL_Rect bar :
+         {SDL_Rect{0, 0, width, top}, SDL_Rect{0, bottom, width, height - bottom},
+          SDL_Rect{0, top, left, bottom - top}, SDL_Rect{right, top, width - right, bottom - top}})
         painter_->fillOutputRect(bar, Color::black());
     painter_->fillOutputRect({left, top, right - left, bottom - top}, background.withAlpha(1.0f));
 

@@ -47,7 +47,8 @@ std::vector<ScriptCommand> parseScript(std::string_view text, const std::string&
             c.seconds = static_cast<float>(a);
         } else if (w[0] == "frames") {
             needArguments(1);
-            if (!readNumber(w[1], a) || a < 0 || a > 10000000 || a != std::floor(a)) fail("frames must be a whole number");
+            if (!readNumber(w[1], a) || a < 0 || a > 10000000 || a != std::floor(a))
+                fail("frames must be a whole number");
             c.kind = ScriptCommand::Kind::Frames;
             c.frames = static_cast<int>(a);
         } else if (w[0] == "click") {

@@ -30,11 +30,11 @@ public:
 struct ScriptCommand {
     enum class Kind { Wait, Frames, Click, Tap, Key, Screenshot, Quit };
     Kind kind = Kind::Frames;
-    float seconds = 0;   // wait
-    int frames = 0;      // frames
-    std::string text;    // click: the element's name; key: the key; screenshot: the path
-    Vec2 point{};        // tap
-    int line = 0;        // where it stands in the script, for messages
+    float seconds = 0;  // wait
+    int frames = 0;     // frames
+    std::string text;   // click: the element's name; key: the key; screenshot: the path
+    Vec2 point{};       // tap
+    int line = 0;       // where it stands in the script, for messages
 };
 
 // `source` names the script in messages.

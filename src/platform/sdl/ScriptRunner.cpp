@@ -24,17 +24,28 @@ public:
         for (const ScriptCommand& c : commands) {
             switch (c.kind) {
                 case ScriptCommand::Kind::Wait:
-                    runFrames(static_cast<int64_t>(std::lround(c.seconds * static_cast<float>(options_.fps))));
+                    runFrames(
+                        static_cast<int64_t>(std::lround(c.seconds * static_cast<float>(options_.fps))));
                     break;
-                case ScriptCommand::Kind::Frames: runFrames(c.frames); break;
-                case ScriptCommand::Kind::Click: tap(centerOf(c)); break;
-                case ScriptCommand::Kind::Tap: tap(c.point); break;
+                case ScriptCommand::Kind::Frames:
+                    runFrames(c.frames);
+                    break;
+                case ScriptCommand::Kind::Click:
+                    tap(centerOf(c));
+                    break;
+                case ScriptCommand::Kind::Tap:
+                    tap(c.point);
+                    break;
                 case ScriptCommand::Kind::Key:
                     Input::setBackPressed(true);
                     frame(Input::Phase::None);
                     break;
-                case ScriptCommand::Kind::Screenshot: screenshot(c.text); break;
-                case ScriptCommand::Kind::Quit: outcome_.quit = true; return outcome_;
+                case ScriptCommand::Kind::Screenshot:
+                    screenshot(c.text);
+                    break;
+                case ScriptCommand::Kind::Quit:
+                    outcome_.quit = true;
+                    return outcome_;
             }
         }
         return outcome_;
@@ -73,7 +84,8 @@ private:
         for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
             for (UiElement* e : (*it)->root().findAll(c.text))
                 if (e->activeInHierarchy()) return e->rect().center();
-        throw ScriptError("line " + std::to_string(c.line) + ": no screen shows an element named \"" + c.text + "\"");
+        throw ScriptError("line " + std::to_string(c.line) + ": no screen shows an element named \"" +
+                          c.text + "\"");
     }
 
     void screenshot(const std::filesystem::path& path) {

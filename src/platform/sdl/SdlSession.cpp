@@ -17,7 +17,8 @@ SdlSession::SdlSession(Video video) {
     // Without a desktop SDL falls back to drawing nowhere; a window nobody sees would run for
     // ever, so that is an error unless someone chose such a driver on purpose.
     std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (video == Video::Display && (driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+    if (video == Video::Display && (driver == "offscreen" || driver == "dummy") &&
+        !std::getenv("SDL_VIDEODRIVER")) {
         SDL_Quit();
         throw std::runtime_error("no display to open a window on");
     }

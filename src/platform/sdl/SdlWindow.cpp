@@ -40,34 +40,48 @@ bool SdlWindow::pumpEvents(const Renderer& drawn) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: open_ = false; break;
-            case SDL_MOUSEMOTION: pointer_.moved(toCanvas(e.motion.x, e.motion.y)); break;
+            case SDL_QUIT:
+                open_ = false;
+                break;
+            case SDL_MOUSEMOTION:
+                pointer_.moved(toCanvas(e.motion.x, e.motion.y));
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) pointer_.pressed(toCanvas(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) pointer_.released(toCanvas(e.button.x, e.button.y));
                 break;
-            case SDL_TEXTINPUT: pointer_.typed(e.text.text); break;
+            case SDL_TEXTINPUT:
+                pointer_.typed(e.text.text);
+                break;
             case SDL_KEYDOWN:
                 switch (e.key.keysym.sym) {
                     case SDLK_ESCAPE:
                     case SDLK_AC_BACK:
                         if (!e.key.repeat) pointer_.backPressed();  // one press, one back
                         break;
-                    case SDLK_BACKSPACE: pointer_.backspace(); break;
+                    case SDLK_BACKSPACE:
+                        pointer_.backspace();
+                        break;
                     case SDLK_RETURN:
-                    case SDLK_KP_ENTER: pointer_.submit(); break;
-                    default: break;
+                    case SDLK_KP_ENTER:
+                        pointer_.submit();
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     pointer_.publish();
     return open_;
 }
 
-void SdlWindow::present() { SDL_RenderPresent(renderer_); }
+void SdlWindow::present() {
+    SDL_RenderPresent(renderer_);
+}
 
 }  // namespace hr

@@ -129,7 +129,9 @@ std::vector<Line> layOut(std::vector<Word>& words, TTF_Font* font, int wrapWidth
     return lines;
 }
 
-SDL_Color toSdl(const Color& c) { return {c.r8(), c.g8(), c.b8(), c.a8()}; }
+SDL_Color toSdl(const Color& c) {
+    return {c.r8(), c.g8(), c.b8(), c.a8()};
+}
 
 }  // namespace
 
@@ -143,7 +145,8 @@ const TextTexture& TextTextures::get(std::string_view text, const TextStyle& sty
     key_ += '\x1f';
     key_ += std::to_string(style.pixelSize) + ',' + std::to_string(style.wrapWidth) + ',' +
             std::to_string(static_cast<int>(style.align * 100)) + (style.richText ? ",r," : ",p,");
-    for (uint8_t b : {style.color.r8(), style.color.g8(), style.color.b8(), style.color.a8()}) key_ += char(b);
+    for (uint8_t b : {style.color.r8(), style.color.g8(), style.color.b8(), style.color.a8()})
+        key_ += char(b);
     auto [it, added] = entries_.try_emplace(key_);
     if (added) it->second.text = make(text, style);
     it->second.lastUsed = frame_;
@@ -163,8 +166,8 @@ void TextTextures::endFrame() {
 TextTexture TextTextures::make(std::string_view text, const TextStyle& style) {
     ++made_;
     TTF_Font* font = fonts_.font(style.pixelSize);
-    std::vector<TextRun> runs =
-        style.richText ? parseRichText(text, style.color) : std::vector<TextRun>{{std::string(text), style.color}};
+    std::vector<TextRun> runs = style.richText ? parseRichText(text, style.color)
+                                               : std::vector<TextRun>{{std::string(text), style.color}};
     std::vector<Word> words = splitWords(runs);
     std::vector<Line> lines = layOut(words, font, style.wrapWidth);
 

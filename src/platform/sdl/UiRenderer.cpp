@@ -15,24 +15,34 @@ namespace {
 constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
-Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 Color fromHsv(float hue, float saturation, float value) {
     float c = value * saturation;
     float h = hue / 60.0f;
     float x = c * (1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f));
     float r = 0, g = 0, b = 0;
-    if (h < 1) r = c, g = x;
-    else if (h < 2) r = x, g = c;
-    else if (h < 3) g = c, b = x;
-    else if (h < 4) g = x, b = c;
-    else if (h < 5) r = x, b = c;
-    else r = c, b = x;
+    if (h < 1)
+        r = c, g = x;
+    else if (h < 2)
+        r = x, g = c;
+    else if (h < 3)
+        g = c, b = x;
+    else if (h < 4)
+        g = x, b = c;
+    else if (h < 5)
+        r = x, b = c;
+    else
+        r = c, b = x;
     float m = value - c;
     return {r + m, g + m, b + m, 1.0f};
 }
 
-float luminance(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+float luminance(Color c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
 
 // The first character of a name, upper-cased when it is a Latin letter.
 std::string initialOf(std::string_view name) {
@@ -40,7 +50,8 @@ std::string initialOf(std::string_view name) {
     unsigned char lead = static_cast<unsigned char>(name[0]);
     size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
     std::string initial(name.substr(0, std::min(length, name.size())));
-    if (length == 1 && initial[0] >= 'a' && initial[0] <= 'z') initial[0] = static_cast<char>(initial[0] - 'a' + 'A');
+    if (length == 1 && initial[0] >= 'a' && initial[0] <= 'z')
+        initial[0] = static_cast<char>(initial[0] - 'a' + 'A');
     return initial;
 }
 
@@ -50,11 +61,13 @@ UiRect filledPart(const UiRect& r, float amount, UiImage::FillDirection directio
     switch (direction) {
         case UiImage::FillDirection::RightToLeft:
             return {r.x + r.width * (1 - amount), r.y, r.width * amount, r.height};
-        case UiImage::FillDirection::TopToBottom: return {r.x, r.y, r.width, r.height * amount};
+        case UiImage::FillDirection::TopToBottom:
+            return {r.x, r.y, r.width, r.height * amount};
         case UiImage::FillDirection::BottomToTop:
             return {r.x, r.y + r.height * (1 - amount), r.width, r.height * amount};
         case UiImage::FillDirection::LeftToRight:
-        case UiImage::FillDirection::Radial: break;
+        case UiImage::FillDirection::Radial:
+            break;
     }
     return {r.x, r.y, r.width * amount, r.height};
 }
@@ -66,7 +79,8 @@ std::vector<Vec2> radialPart(const UiRect& r, float amount) {
     float hw = r.width * 0.5f, hh = r.height * 0.5f;
     auto onEdge = [&](float angle) {
         float dx = std::sin(angle), dy = -std::cos(angle);
-        float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
+        float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
+                           std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
         return c + Vec2{dx * t, dy * t};
     };
     float end = std::clamp(amount, 0.0f, 1.0f) * 2.0f * std::numbers::pi_v<float>;
@@ -112,10 +126,14 @@ void UiRenderer::drawElement(const UiElement& e, const UiRect& r) {
     switch (e.kind()) {
         case UiKind::Panel:
         case UiKind::Stack:
-        case UiKind::Grid: painter_.fillRect(r, static_cast<const UiPanel&>(e).color); return;
+        case UiKind::Grid:
+            painter_.fillRect(r, static_cast<const UiPanel&>(e).color);
+            return;
         case UiKind::Text: {
             const auto& t = static_cast<const UiText&>(e);
-            float align = t.align == UiText::HAlign::Left ? 0.0f : t.align == UiText::HAlign::Center ? 0.5f : 1.0f;
+            float align = t.align == UiText::HAlign::Left     ? 0.0f
+                          : t.align == UiText::HAlign::Center ? 0.5f
+                                                              : 1.0f;
             float vertical = t.verticalAlign == UiText::VAlign::Top      ? 0.0f
                              : t.verticalAlign == UiText::VAlign::Middle ? 0.5f
                                                                          : 1.0f;
@@ -127,19 +145,31 @@ void UiRenderer::drawElement(const UiElement& e, const UiRect& r) {
             drawImage(image, r, image.color);
             return;
         }
-        default: break;
+        default:
+            break;
     }
     const auto& s = static_cast<const UiSelectable&>(e);
     // A slider that cannot be moved is a gauge (a health bar, a countdown), not a greyed-out
     // control, so it keeps its colours.
     bool greyed = !s.interactable && e.kind() != UiKind::Slider;
-    Color tint = greyed ? multiply(s.color, kDisabledTint) : pressed_ == &s ? multiply(s.color, kPressedTint) : s.color;
+    Color tint = greyed           ? multiply(s.color, kDisabledTint)
+                 : pressed_ == &s ? multiply(s.color, kPressedTint)
+                                  : s.color;
     switch (e.kind()) {
-        case UiKind::Button: drawImage(s, r, tint); break;
-        case UiKind::Toggle: drawToggle(static_cast<const UiToggle&>(e), r, tint); break;
-        case UiKind::Slider: drawSlider(static_cast<const UiSlider&>(e), r, tint); break;
-        case UiKind::TextInput: drawInput(static_cast<const UiTextInput&>(e), r, tint); break;
-        default: break;
+        case UiKind::Button:
+            drawImage(s, r, tint);
+            break;
+        case UiKind::Toggle:
+            drawToggle(static_cast<const UiToggle&>(e), r, tint);
+            break;
+        case UiKind::Slider:
+            drawSlider(static_cast<const UiSlider&>(e), r, tint);
+            break;
+        case UiKind::TextInput:
+            drawInput(static_cast<const UiTextInput&>(e), r, tint);
+            break;
+        default:
+            break;
     }
 }
 
@@ -161,7 +191,8 @@ void UiRenderer::drawImage(const UiImage& image, const UiRect& r, Color tint) {
         // The initial names a picture on its own; on a button with a label it would only clutter.
         float side = std::min(r.width, r.height);
         if (side >= 14.0f && image.children().empty()) {
-            Color letter = luminance(color) > 0.55f ? Color{0.1f, 0.1f, 0.12f, color.a} : Color{1, 1, 1, color.a};
+            Color letter =
+                luminance(color) > 0.55f ? Color{0.1f, 0.1f, 0.12f, color.a} : Color{1, 1, 1, color.a};
             drawText(initialOf(image.sprite), r, letter, side * 0.55f, 0.5f, 0.5f, false, false);
         }
     }
@@ -180,8 +211,8 @@ void UiRenderer::drawText(std::string_view text, const UiRect& r, Color color, f
     style.richText = rich;
     const TextTexture& t = texts_.get(text, style);
     UiRect o = view.toOutput(r);
-    painter_.drawTextureAt(t.texture, o.x + (o.width - t.width) * align, o.y + (o.height - t.height) * verticalAlign,
-                           t.width, t.height);
+    painter_.drawTextureAt(t.texture, o.x + (o.width - t.width) * align,
+                           o.y + (o.height - t.height) * verticalAlign, t.width, t.height);
 }
 
 void UiRenderer::drawToggle(const UiToggle& toggle, const UiRect& r, Color tint) {
@@ -205,10 +236,13 @@ void UiRenderer::drawSlider(const UiSlider& slider, const UiRect& r, Color tint)
     if (!slider.interactable) return;
     bool horizontal = slider.fillDirection == UiImage::FillDirection::LeftToRight ||
                       slider.fillDirection == UiImage::FillDirection::RightToLeft;
-    Vec2 knob = horizontal ? Vec2{slider.fillDirection == UiImage::FillDirection::LeftToRight ? fill.x + fill.width : fill.x,
-                                  r.y + r.height * 0.5f}
-                           : Vec2{r.x + r.width * 0.5f,
-                                  slider.fillDirection == UiImage::FillDirection::TopToBottom ? fill.y + fill.height : fill.y};
+    Vec2 knob =
+        horizontal
+            ? Vec2{slider.fillDirection == UiImage::FillDirection::LeftToRight ? fill.x + fill.width : fill.x,
+                   r.y + r.height * 0.5f}
+            : Vec2{r.x + r.width * 0.5f, slider.fillDirection == UiImage::FillDirection::TopToBottom
+                                             ? fill.y + fill.height
+                                             : fill.y};
     float radius = std::min(r.width, r.height) * 0.8f;
     painter_.fillCircle(knob, radius, Color{0.95f, 0.95f, 0.95f, tint.a});
     painter_.ring(knob, radius, std::max(1.0f, radius * 0.15f), Color{0.2f, 0.2f, 0.2f, tint.a});
@@ -221,7 +255,8 @@ void UiRenderer::drawInput(const UiTextInput& input, const UiRect& r, Color tint
     bool empty = input.text.empty();
     Color textColor = empty ? input.textColor.withAlpha(input.textColor.a * 0.5f) : input.textColor;
     painter_.clipTo(inner);
-    drawText(empty ? input.placeholder : input.text, inner, textColor, input.fontSize, 0.0f, 0.5f, false, false);
+    drawText(empty ? input.placeholder : input.text, inner, textColor, input.fontSize, 0.0f, 0.5f, false,
+             false);
     painter_.clipToOutput(painter_.view().area());
 
     bool caretOn = std::fmod(time_, 1.0) < 0.5;

@@ -29,8 +29,8 @@ private:
     void drawTree(const UiElement& e, UiRect r, int depth);
     void drawElement(const UiElement& e, const UiRect& r);
     void drawImage(const UiImage& image, const UiRect& r, Color tint);
-    void drawText(std::string_view text, const UiRect& r, Color color, float fontSize, float align, float verticalAlign,
-                  bool rich, bool wrap);
+    void drawText(std::string_view text, const UiRect& r, Color color, float fontSize, float align,
+                  float verticalAlign, bool rich, bool wrap);
     void drawToggle(const UiToggle& toggle, const UiRect& r, Color tint);
     void drawSlider(const UiSlider& slider, const UiRect& r, Color tint);
     void drawInput(const UiTextInput& input, const UiRect& r, Color tint);

@@ -46,7 +46,8 @@ void WorldRenderer::draw(std::span<Scene* const> scenes) {
     for (const Visual* v : visible_) drawVisual(*v, *camera);
 }
 
-bool WorldRenderer::project(const Camera& camera, std::span<const Vec3> worldPoints, std::vector<Vec2>& out) const {
+bool WorldRenderer::project(const Camera& camera, std::span<const Vec3> worldPoints,
+                            std::vector<Vec2>& out) const {
     out.clear();
     for (Vec3 w : worldPoints) {
         Vec3 s = camera.worldToScreenPoint(w);
@@ -65,7 +66,8 @@ void WorldRenderer::drawVisual(const Visual& v, const Camera& camera) {
     const Transform& t = v.transform();
     Vec3 center = t.position();
     Vec3 centerOnScreen = camera.worldToScreenPoint(center);
-    if (centerOnScreen.z <= camera.nearClip && v.shape != Visual::Shape::Polyline && v.shape != Visual::Shape::Polygon)
+    if (centerOnScreen.z <= camera.nearClip && v.shape != Visual::Shape::Polyline &&
+        v.shape != Visual::Shape::Polygon)
         return;
     Vec2 at{centerOnScreen.x, centerOnScreen.y};
 
@@ -101,8 +103,8 @@ void WorldRenderer::drawVisual(const Visual& v, const Camera& camera) {
             painter_.outline(screen_, linePixels, v.color);
             break;
         case Visual::Shape::Square:
-            world_ = {center + Vec3{-half, 0, half}, center + Vec3{half, 0, half}, center + Vec3{half, 0, -half},
-                      center + Vec3{-half, 0, -half}};
+            world_ = {center + Vec3{-half, 0, half}, center + Vec3{half, 0, half},
+                      center + Vec3{half, 0, -half}, center + Vec3{-half, 0, -half}};
             if (!project(camera, world_, screen_)) return;
             fillWithOutline(v, outlinePixels);
             break;
@@ -127,7 +129,8 @@ void WorldRenderer::drawVisual(const Visual& v, const Camera& camera) {
             painter_.fillPolygon(screen_, v.color);
             if (outlinePixels > 0) painter_.outline(screen_, outlinePixels, v.outlineColor);
             break;
-        case Visual::Shape::Label: break;
+        case Visual::Shape::Label:
+            break;
     }
     if (!v.label.empty()) drawLabel(v, at);
 }
@@ -140,7 +143,8 @@ void WorldRenderer::drawLabel(const Visual& v, Vec2 at) {
     style.richText = false;
     const TextTexture& text = texts_.get(v.label, style);
     Vec2 o = view.toOutput(at);
-    painter_.drawTextureAt(text.texture, o.x - text.width * 0.5f, o.y - text.height * 0.5f, text.width, text.height);
+    painter_.drawTextureAt(text.texture, o.x - text.width * 0.5f, o.y - text.height * 0.5f, text.width,
+                           text.height);
 }
 
 }  // namespace hr

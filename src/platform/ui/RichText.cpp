@@ -22,7 +22,8 @@ std::optional<Color> readOpenTag(std::string_view rest, size_t& length) {
     size_t end = rest.find('>');
     if (end == std::string_view::npos) return std::nullopt;
     std::string_view value = rest.substr(kOpenPrefix.size(), end - kOpenPrefix.size());
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
     std::optional<Color> color = Color::parse(value);
     if (color) length = end + 1;
     return color;
@@ -32,7 +33,8 @@ std::vector<Token> tokenize(std::string_view source) {
     std::vector<Token> tokens;
     size_t textStart = 0;
     auto flushText = [&](size_t upTo) {
-        if (upTo > textStart) tokens.push_back({Token::Kind::Text, source.substr(textStart, upTo - textStart), {}});
+        if (upTo > textStart)
+            tokens.push_back({Token::Kind::Text, source.substr(textStart, upTo - textStart), {}});
     };
     for (size_t i = 0; i < source.size();) {
         if (source[i] != '<') {

@@ -19,8 +19,8 @@ void UiBinder::resolveHandlers(UiElement& e, const UiHandlers& handlers) {
         if (const UiHandler* h = handlers.find(s->handlerName))
             s->handler = *h;
         else
-            problems_.push_back(std::string(UiElement::nameOf(e.kind())) + " \"" + e.name + "\": no handler named \"" +
-                                s->handlerName + "\"");
+            problems_.push_back(std::string(UiElement::nameOf(e.kind())) + " \"" + e.name +
+                                "\": no handler named \"" + s->handlerName + "\"");
     }
     for (const auto& c : e.children()) resolveHandlers(*c, handlers);
 }
@@ -31,14 +31,14 @@ UiElement* UiBinder::findOne(std::string_view elementName) {
     if (found.empty())
         problems_.push_back("no element named \"" + std::string(elementName) + "\"");
     else
-        problems_.push_back(std::to_string(found.size()) + " elements are named \"" + std::string(elementName) +
-                            "\"; a bound name must be unique");
+        problems_.push_back(std::to_string(found.size()) + " elements are named \"" +
+                            std::string(elementName) + "\"; a bound name must be unique");
     return nullptr;
 }
 
 void UiBinder::wrongKind(const UiElement& e, std::string_view wanted) {
-    problems_.push_back("\"" + e.name + "\" is of kind " + std::string(UiElement::nameOf(e.kind())) + ", not " +
-                        std::string(wanted));
+    problems_.push_back("\"" + e.name + "\" is of kind " + std::string(UiElement::nameOf(e.kind())) +
+                        ", not " + std::string(wanted));
 }
 
 void UiBinder::finish() const {

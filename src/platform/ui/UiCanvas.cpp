@@ -21,7 +21,9 @@ UiCanvas::UiCanvas() : root_(std::make_unique<UiPanel>()) {
     Input::setPointerOverUiTest(&UiCanvas::isPointOverUi);
 }
 
-UiCanvas::~UiCanvas() { std::erase(liveCanvases(), this); }
+UiCanvas::~UiCanvas() {
+    std::erase(liveCanvases(), this);
+}
 
 void UiCanvas::setSize(Vec2 canvasSize) {
     size_ = canvasSize;
@@ -43,7 +45,9 @@ bool UiCanvas::isPointOverUi(Vec2 point) {
     return false;
 }
 
-UiElement* UiCanvas::elementAt(Vec2 point) { return root_->pointerTargetAt(point, root_->rect()); }
+UiElement* UiCanvas::elementAt(Vec2 point) {
+    return root_->pointerTargetAt(point, root_->rect());
+}
 
 UiSelectable* UiCanvas::selectableAt(Vec2 point) {
     // The tap goes to the nearest element the player works at or above the element hit, as
@@ -65,7 +69,9 @@ bool UiCanvas::holds(const UiElement* e) const {
     return false;
 }
 
-UiTextInput* UiCanvas::focusedInput() const { return holds(focused_) ? focused_ : nullptr; }
+UiTextInput* UiCanvas::focusedInput() const {
+    return holds(focused_) ? focused_ : nullptr;
+}
 
 void UiCanvas::endEdit() {
     UiTextInput* input = focusedInput();
@@ -97,7 +103,9 @@ void UiCanvas::pointerUp(Vec2 point) {
     // Lifting the pointer away from what it pressed cancels the click, as on a phone.
     if (!pressed || selectableAt(point) != pressed || !pressed->interactable) return;
     switch (pressed->kind()) {
-        case UiKind::Button: pressed->callHandler(); break;
+        case UiKind::Button:
+            pressed->callHandler();
+            break;
         case UiKind::Toggle: {
             auto* toggle = static_cast<UiToggle*>(pressed);
             toggle->isOn = !toggle->isOn;
@@ -108,7 +116,8 @@ void UiCanvas::pointerUp(Vec2 point) {
             focused_ = static_cast<UiTextInput*>(pressed);
             focused_->focused_ = true;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -125,9 +134,14 @@ void UiCanvas::update() {
             if (onTop) pointerDown(p);
             break;
         case Input::Phase::Moved:
-        case Input::Phase::Stationary: pointerMoved(p); break;
-        case Input::Phase::Ended: pointerUp(p); break;
-        case Input::Phase::None: break;
+        case Input::Phase::Stationary:
+            pointerMoved(p);
+            break;
+        case Input::Phase::Ended:
+            pointerUp(p);
+            break;
+        case Input::Phase::None:
+            break;
     }
 
     if (UiTextInput* input = focusedInput()) {

@@ -22,15 +22,24 @@ UiElement::UiElement(const UiElement& other)
 
 std::string_view UiElement::nameOf(UiKind kind) {
     switch (kind) {
-        case UiKind::Panel: return "panel";
-        case UiKind::Text: return "text";
-        case UiKind::Image: return "image";
-        case UiKind::Button: return "button";
-        case UiKind::Toggle: return "toggle";
-        case UiKind::Slider: return "slider";
-        case UiKind::TextInput: return "input";
-        case UiKind::Stack: return "stack";
-        case UiKind::Grid: return "grid";
+        case UiKind::Panel:
+            return "panel";
+        case UiKind::Text:
+            return "text";
+        case UiKind::Image:
+            return "image";
+        case UiKind::Button:
+            return "button";
+        case UiKind::Toggle:
+            return "toggle";
+        case UiKind::Slider:
+            return "slider";
+        case UiKind::TextInput:
+            return "input";
+        case UiKind::Stack:
+            return "stack";
+        case UiKind::Grid:
+            return "grid";
     }
     return "element";
 }
@@ -59,7 +68,8 @@ UiElement& UiElement::addChild(std::unique_ptr<UiElement> element) {
 std::unique_ptr<UiElement> UiElement::detach() {
     assert(parent_ && "a root element belongs to whoever loaded it");
     auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
     std::unique_ptr<UiElement> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;

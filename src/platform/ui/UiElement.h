@@ -60,7 +60,9 @@ public:
 
     UiElement* parent() const { return parent_; }
     const std::vector<std::unique_ptr<UiElement>>& children() const { return children_; }
-    UiElement* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    UiElement* child(size_t index) const {
+        return index < children_.size() ? children_[index].get() : nullptr;
+    }
     int siblingIndex() const;
 
     // Takes `element` as the last (topmost) child and returns it.

@@ -12,7 +12,9 @@ namespace hr {
 
 class UiHandlers {
 public:
-    void add(std::string handlerName, UiHandler handler) { handlers_[std::move(handlerName)] = std::move(handler); }
+    void add(std::string handlerName, UiHandler handler) {
+        handlers_[std::move(handlerName)] = std::move(handler);
+    }
     const UiHandler* find(std::string_view handlerName) const {
         auto it = handlers_.find(handlerName);
         return it == handlers_.end() ? nullptr : &it->second;

@@ -15,9 +15,12 @@ void UiStack::layoutChildren(const UiRect& self, std::vector<UiRect>& out) const
     auto across = [&](float start, float room, float own) {
         if (stretchChildren) return std::pair{start, room};
         switch (align) {
-            case Align::Center: return std::pair{start + (room - own) * 0.5f, own};
-            case Align::End: return std::pair{start + room - own, own};
-            case Align::Start: break;
+            case Align::Center:
+                return std::pair{start + (room - own) * 0.5f, own};
+            case Align::End:
+                return std::pair{start + room - own, own};
+            case Align::Start:
+                break;
         }
         return std::pair{start, own};
     };

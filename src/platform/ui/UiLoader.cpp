@@ -22,33 +22,48 @@ struct AnchorPreset {
 };
 
 constexpr AnchorPreset kAnchorPresets[] = {
-    {"topLeft", {0, 0}, {0, 0}},           {"top", {0.5f, 0}, {0.5f, 0}},
-    {"topRight", {1, 0}, {1, 0}},          {"left", {0, 0.5f}, {0, 0.5f}},
-    {"center", {0.5f, 0.5f}, {0.5f, 0.5f}}, {"right", {1, 0.5f}, {1, 0.5f}},
-    {"bottomLeft", {0, 1}, {0, 1}},        {"bottom", {0.5f, 1}, {0.5f, 1}},
-    {"bottomRight", {1, 1}, {1, 1}},       {"stretch", {0, 0}, {1, 1}},
-    {"stretchTop", {0, 0}, {1, 0}},        {"stretchBottom", {0, 1}, {1, 1}},
-    {"stretchLeft", {0, 0}, {0, 1}},       {"stretchRight", {1, 0}, {1, 1}},
+    {"topLeft", {0, 0}, {0, 0}},
+    {"top", {0.5f, 0}, {0.5f, 0}},
+    {"topRight", {1, 0}, {1, 0}},
+    {"left", {0, 0.5f}, {0, 0.5f}},
+    {"center", {0.5f, 0.5f}, {0.5f, 0.5f}},
+    {"right", {1, 0.5f}, {1, 0.5f}},
+    {"bottomLeft", {0, 1}, {0, 1}},
+    {"bottom", {0.5f, 1}, {0.5f, 1}},
+    {"bottomRight", {1, 1}, {1, 1}},
+    {"stretch", {0, 0}, {1, 1}},
+    {"stretchTop", {0, 0}, {1, 0}},
+    {"stretchBottom", {0, 1}, {1, 1}},
+    {"stretchLeft", {0, 0}, {0, 1}},
+    {"stretchRight", {1, 0}, {1, 1}},
 };
 
-const std::set<std::string, std::less<>> kCommonKeys{"kind",      "name", "active", "decorative", "anchor",
-                                                     "anchorMin", "anchorMax", "pivot", "pos",   "size",
-                                                     "children"};
+const std::set<std::string, std::less<>> kCommonKeys{"kind",   "name",      "active",    "decorative",
+                                                     "anchor", "anchorMin", "anchorMax", "pivot",
+                                                     "pos",    "size",      "children"};
 
 std::set<std::string, std::less<>> keysOf(UiKind kind) {
     switch (kind) {
-        case UiKind::Panel: return {"color"};
-        case UiKind::Text: return {"text", "color", "fontSize", "align", "verticalAlign", "rich", "wrap"};
-        case UiKind::Image: return {"sprite", "color", "fill", "fillDirection"};
-        case UiKind::Button: return {"sprite", "color", "interactable", "onClick", "arg"};
-        case UiKind::Toggle: return {"sprite", "color", "interactable", "onClick", "arg", "isOn", "checkColor"};
+        case UiKind::Panel:
+            return {"color"};
+        case UiKind::Text:
+            return {"text", "color", "fontSize", "align", "verticalAlign", "rich", "wrap"};
+        case UiKind::Image:
+            return {"sprite", "color", "fill", "fillDirection"};
+        case UiKind::Button:
+            return {"sprite", "color", "interactable", "onClick", "arg"};
+        case UiKind::Toggle:
+            return {"sprite", "color", "interactable", "onClick", "arg", "isOn", "checkColor"};
         case UiKind::Slider:
-            return {"sprite", "color", "interactable", "onClick", "arg", "value", "fillColor", "fillDirection"};
+            return {"sprite", "color", "interactable", "onClick",
+                    "arg",    "value", "fillColor",    "fillDirection"};
         case UiKind::TextInput:
-            return {"sprite",    "color",    "interactable", "onClick",       "arg",
-                    "text",      "placeholder", "textColor", "fontSize",     "characterLimit"};
-        case UiKind::Stack: return {"color", "direction", "spacing", "padding", "align", "stretchChildren"};
-        case UiKind::Grid: return {"color", "cellSize", "spacing", "padding", "columns"};
+            return {"sprite", "color",       "interactable", "onClick",  "arg",
+                    "text",   "placeholder", "textColor",    "fontSize", "characterLimit"};
+        case UiKind::Stack:
+            return {"color", "direction", "spacing", "padding", "align", "stretchChildren"};
+        case UiKind::Grid:
+            return {"color", "cellSize", "spacing", "padding", "columns"};
     }
     return {};
 }
@@ -146,7 +161,8 @@ private:
             if (v->is_number() && v->get<double>() >= min && v->get<double>() <= max)
                 out = v->get<float>();
             else
-                problem("\"" + std::string(key) + "\" must be a number from " + number(min) + " to " + number(max));
+                problem("\"" + std::string(key) + "\" must be a number from " + number(min) + " to " +
+                        number(max));
         }
     }
     void readInt(const json& j, std::string_view key, int& out, int min) {
@@ -154,7 +170,8 @@ private:
             if (v->is_number_integer() && v->get<int64_t>() >= min && v->get<int64_t>() <= 1000000)
                 out = v->get<int>();
             else
-                problem("\"" + std::string(key) + "\" must be a whole number of at least " + std::to_string(min));
+                problem("\"" + std::string(key) + "\" must be a whole number of at least " +
+                        std::to_string(min));
         }
     }
     std::optional<Vec2> vec2(const json& v) {
@@ -191,7 +208,8 @@ private:
                     return;
                 }
         std::string allowed;
-        for (const auto& [text, value] : choices) allowed += (allowed.empty() ? "" : ", ") + std::string(text);
+        for (const auto& [text, value] : choices)
+            allowed += (allowed.empty() ? "" : ", ") + std::string(text);
         problem("\"" + std::string(key) + "\" must be one of " + allowed);
     }
     void readPadding(const json& j, UiPadding& out) {
@@ -200,9 +218,8 @@ private:
         if (v->is_number()) {
             float p = v->get<float>();
             out = {p, p, p, p};
-        } else if (v->is_array() && v->size() == 4 && std::all_of(v->begin(), v->end(), [](const json& x) {
-                       return x.is_number();
-                   })) {
+        } else if (v->is_array() && v->size() == 4 &&
+                   std::all_of(v->begin(), v->end(), [](const json& x) { return x.is_number(); })) {
             out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), (*v)[3].get<float>()};
         } else {
             problem("\"padding\" must be a number or [left, top, right, bottom]");
@@ -223,8 +240,9 @@ private:
 
         if (const json* a = member(j, "anchor")) {
             if (a->is_string()) {
-                auto preset = std::find_if(std::begin(kAnchorPresets), std::end(kAnchorPresets),
-                                           [&](const AnchorPreset& p) { return p.name == a->get<std::string>(); });
+                auto preset =
+                    std::find_if(std::begin(kAnchorPresets), std::end(kAnchorPresets),
+                                 [&](const AnchorPreset& p) { return p.name == a->get<std::string>(); });
                 if (preset != std::end(kAnchorPresets)) {
                     e.anchorMin = preset->min;
                     e.anchorMax = preset->max;
@@ -274,9 +292,10 @@ private:
                 {{"vertical", UiStack::Direction::Vertical}, {"horizontal", UiStack::Direction::Horizontal}});
             readFloat(j, "spacing", stack->spacing, -10000, 10000);
             readPadding(j, stack->padding);
-            readChoice<UiStack::Align>(
-                j, "align", stack->align,
-                {{"start", UiStack::Align::Start}, {"center", UiStack::Align::Center}, {"end", UiStack::Align::End}});
+            readChoice<UiStack::Align>(j, "align", stack->align,
+                                       {{"start", UiStack::Align::Start},
+                                        {"center", UiStack::Align::Center},
+                                        {"end", UiStack::Align::End}});
             readBool(j, "stretchChildren", stack->stretchChildren);
         }
         if (auto* grid = dynamic_cast<UiGrid*>(&e)) {
@@ -294,9 +313,10 @@ private:
             readString(j, "text", text->text);
             readColor(j, "color", text->color);
             readFloat(j, "fontSize", text->fontSize, 1, 500);
-            readChoice<UiText::HAlign>(
-                j, "align", text->align,
-                {{"left", UiText::HAlign::Left}, {"center", UiText::HAlign::Center}, {"right", UiText::HAlign::Right}});
+            readChoice<UiText::HAlign>(j, "align", text->align,
+                                       {{"left", UiText::HAlign::Left},
+                                        {"center", UiText::HAlign::Center},
+                                        {"right", UiText::HAlign::Right}});
             readChoice<UiText::VAlign>(j, "verticalAlign", text->verticalAlign,
                                        {{"top", UiText::VAlign::Top},
                                         {"middle", UiText::VAlign::Middle},
@@ -316,7 +336,8 @@ private:
         if (auto* slider = dynamic_cast<UiSlider*>(&e)) {
             readFloat(j, "value", slider->value, 0, 1);
             readColor(j, "fillColor", slider->fillColor);
-            if (slider->fillDirection == UiImage::FillDirection::Radial) problem("a slider cannot fill radially");
+            if (slider->fillDirection == UiImage::FillDirection::Radial)
+                problem("a slider cannot fill radially");
         }
         if (auto* input = dynamic_cast<UiTextInput*>(&e)) {
             readString(j, "text", input->text);

@@ -5,18 +5,26 @@
 namespace hr {
 
 float UiSlider::valueAt(Vec2 p, const UiRect& self) const {
-    auto fraction = [](float offset, float length) { return length > 0 ? std::clamp(offset / length, 0.0f, 1.0f) : 0.0f; };
+    auto fraction = [](float offset, float length) {
+        return length > 0 ? std::clamp(offset / length, 0.0f, 1.0f) : 0.0f;
+    };
     switch (fillDirection) {
-        case FillDirection::RightToLeft: return 1.0f - fraction(p.x - self.x, self.width);
-        case FillDirection::TopToBottom: return fraction(p.y - self.y, self.height);
-        case FillDirection::BottomToTop: return 1.0f - fraction(p.y - self.y, self.height);
+        case FillDirection::RightToLeft:
+            return 1.0f - fraction(p.x - self.x, self.width);
+        case FillDirection::TopToBottom:
+            return fraction(p.y - self.y, self.height);
+        case FillDirection::BottomToTop:
+            return 1.0f - fraction(p.y - self.y, self.height);
         case FillDirection::LeftToRight:
-        case FillDirection::Radial: break;
+        case FillDirection::Radial:
+            break;
     }
     return fraction(p.x - self.x, self.width);
 }
 
-void UiSlider::setValue(float v) { value = std::clamp(v, 0.0f, 1.0f); }
+void UiSlider::setValue(float v) {
+    value = std::clamp(v, 0.0f, 1.0f);
+}
 
 namespace {
 // Bytes of the UTF-8 sequence starting with `lead`.
