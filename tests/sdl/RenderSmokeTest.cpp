@@ -42,7 +42,22 @@ const char* kHud = R"({
         { "kind": "slider", "name": "hpBar", "anchor": "topLeft", "pos": [100, 600], "size": [120, 12], "value": 0.5,
           "interactable": false, "color": "#400000", "fillColor": "#E02020" },
         { "kind": "image", "name": "cooldown", "anchor": "topLeft", "pos": [300, 580], "size": [64, 64], "sprite": "skill",
-          "fill": 0.3, "fillDirection": "radial" }
+          "fill": 0.3, "fillDirection": "radial" },
+        { "kind": "panel", "name": "settingsPanel", "anchor": "right", "pos": [-20, 0], "size": [300, 260],
+          "color": "#202830E0", "children": [
+            { "kind": "toggle", "name": "soundCheck", "anchor": "topLeft", "pos": [16, 16], "size": [32, 32],
+              "isOn": true, "color": "white", "children": [
+                { "kind": "text", "name": "soundText", "anchor": "left", "pivot": [0, 0.5], "pos": [44, 0],
+                  "size": [200, 32], "text": "音效", "fontSize": 22 } ]},
+            { "kind": "input", "name": "playerNameField", "anchor": "topLeft", "pos": [16, 64], "size": [268, 40],
+              "placeholder": "NewPlayer", "fontSize": 22, "color": "white" },
+            { "kind": "text", "name": "faqText", "anchor": "topLeft", "pos": [16, 116], "size": [268, 90],
+              "text": "解锁下个神器在<color=yellow> 25 波</color>, then keep going past the edge", "fontSize": 18,
+              "verticalAlign": "top" },
+            { "kind": "button", "name": "lockedButton", "anchor": "bottom", "pos": [0, -12], "size": [200, 36],
+              "interactable": false, "color": "#50A0FF", "children": [
+                { "kind": "text", "name": "lockedText", "anchor": "stretch", "text": "Locked", "align": "center", "fontSize": 20 } ]}
+          ]}
     ]
 })";
 

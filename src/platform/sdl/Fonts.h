@@ -3,6 +3,7 @@
 // so the face must have CJK characters; fontconfig finds one (Noto Sans CJK on Debian, from
 // fonts-noto-cjk).
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 
@@ -26,12 +27,21 @@ public:
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
 
-    // The face at `pixelSize`, opened the first time it is asked for.
+    // The face at `pixelSize`, opened the first time it is asked for. It stays valid until
+    // `kSizesKept` other sizes have been asked for since (a window being resized asks for new
+    // sizes every frame).
     _TTF_Font* font(int pixelSize);
 
+    static constexpr size_t kSizesKept = 24;
+
 private:
+    struct Open {
+        _TTF_Font* font;
+        uint64_t lastUse;
+    };
     FontFile file_;
-    std::map<int, _TTF_Font*> bySize_;
+    std::map<int, Open> bySize_;
+    uint64_t uses_ = 0;
 };
 
 }  // namespace hr

@@ -38,7 +38,7 @@ struct PngImage {
     int width = 0, height = 0;
     std::vector<Color> pixels;  // row by row from the top-left
 
-    Color at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    Color at(int x, int y) const { return pixels.at(static_cast<size_t>(y) * width + x); }
     static PngImage load(const std::filesystem::path& path);
 };
 
