@@ -82,7 +82,7 @@ void Enemy::showDamageText(const std::string& text, int fontSize, const Color& c
     t->transform.localPosition = Vec3::zero();
     if (auto* v = t->getComponent<Visual>()) {
         v->label = text;
-        v->size = static_cast<float>(fontSize);
+        v->labelSize = static_cast<float>(fontSize);
         v->labelColor = color;
     }
     t->setActive(true);

@@ -96,6 +96,7 @@ GameObject* makeBanner(Scene& s, const std::string& name, GameObject* parent, co
     o->transform.localPosition = at;
     Visual* v = addVisual(o, Visual::Shape::Label, Color::white(), 32, Visual::Overlay, true);
     v->label = text;
+    v->labelSize = 32;
     v->labelColor = UIManager::colorYellow;
     if (bossBanner)
         o->addComponent<BossIncomingText>();
@@ -369,7 +370,7 @@ void buildOverlay(Scene& s) {
     ui.enemyUiFollowerPool = makePool(s, "Enemy Ui Follower", overlay, kFollowers,
                                       [](GameObject* o) { o->addComponent<EnemyUiFollower>(); });
     ui.dmgTextPool = makePool(s, "Dmg Text", overlay, kDamageTexts, [&](GameObject* o) {
-        addVisual(o, Visual::Shape::Label, Color::white(), 20, Visual::Overlay, true);
+        addVisual(o, Visual::Shape::Label, Color::white(), 20, Visual::Overlay, true)->labelSize = 20;
         o->addComponent<Animator>();
         o->addComponent<DamageText>()->parentPoolObject = overlay;
     });
