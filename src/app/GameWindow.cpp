@@ -4,7 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "combat/EnemyManager.h"
+#include "combat/TowerManager.h"
 #include "core/Content.h"
+#include "core/DataManager.h"
+#include "core/GameScene.h"
+#include "core/SceneLoadManager.h"
+#include "core/Tower.h"
+#include "ui/UIManager.h"
 #include "platform/Log.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -38,15 +45,20 @@ bool readInt(const char* text, int min, int max, int& out) {
     return ec == std::errc() && at == end && out >= min && out <= max;
 }
 
-// The game scene as far as it is built: the camera over the dungeon with its drag and the
-// always-visible panels. The scene loader of the start-up takes this over once it exists.
+// The game scene for a player who knows the game, with the owned heroes on the first slots.
+// The start-up (login, the save, the scene loader) takes this over once it exists.
 void registerScenes(SceneManager& scenes) {
     scenes.registerScene("GameScene", [](Scene& scene) {
-        GameObject* cameraObject = scene.createObject("Main Camera");
-        cameraObject->transform.localPosition = {0, 20, 3};
-        cameraObject->transform.localRotation = Quaternion::euler(90, 0, 0);
-        cameraObject->addComponent<Camera>();
-        cameraObject->addComponent<CameraHandler>();
+        buildGameScene(scene);
+        DataManager::Instance->onTutNum = 99;
+        SceneLoadManager::Instance->gameIsLoaded = true;
+        EnemyManager::Instance->needNewWave = true;
+        UIManager::Instance->mainCamera->addComponent<CameraHandler>();
+        TowerManager& towers = *TowerManager::Instance;
+        size_t slot = 0;
+        for (Tower* hero : towers.listTowers)
+            if (hero->isUnlocked && slot < towers.listTowerPlacements.size())
+                towers.buildTower(hero, towers.listTowerPlacements[slot++]);
         auto* canvas = scene.createObject("Canvas")->addComponent<UiCanvas>();
         canvas->addScreen(loadUiLayoutFile(contentDir() / "ui" / "hud.json"));
     });

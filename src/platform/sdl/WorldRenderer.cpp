@@ -41,9 +41,52 @@ void WorldRenderer::draw(std::span<Scene* const> scenes) {
         if (std::find(scenes.begin(), scenes.end(), &v->scene()) == scenes.end()) continue;
         visible_.push_back(v);
     }
-    std::stable_sort(visible_.begin(), visible_.end(),
-                     [](const Visual* a, const Visual* b) { return a->layer < b->layer; });
-    for (const Visual* v : visible_) drawVisual(*v, *camera);
+    // The world first, by layer; the screen-space overlay (bars, damage texts, banners) on top.
+    std::stable_sort(visible_.begin(), visible_.end(), [](const Visual* a, const Visual* b) {
+        return a->screenSpace != b->screenSpace ? !a->screenSpace : a->layer < b->layer;
+    });
+    for (const Visual* v : visible_) {
+        if (v->screenSpace)
+            drawScreenVisual(*v);
+        else
+            drawVisual(*v, *camera);
+    }
+}
+
+void WorldRenderer::drawScreenVisual(const Visual& v) {
+    Vec3 p = v.transform().position();
+    Vec2 at{p.x, p.y};
+    float size = v.size * v.transform().lossyScale().x;
+    float half = size * 0.5f;
+    switch (v.shape) {
+        case Visual::Shape::Disc:
+        case Visual::Shape::Token: painter_.fillCircle(at, half, v.color); break;
+        case Visual::Shape::Ring: painter_.ring(at, half, std::max(1.0f, v.lineWidth), v.color); break;
+        case Visual::Shape::Square: painter_.fillRect({at.x - half, at.y - half, size, size}, v.color); break;
+        case Visual::Shape::Diamond: {
+            Vec2 points[4] = {{at.x, at.y - half}, {at.x + half, at.y}, {at.x, at.y + half}, {at.x - half, at.y}};
+            painter_.fillPolygon(points, v.color);
+            break;
+        }
+        case Visual::Shape::Triangle: {
+            // Points down at what it marks, as an arrow over a head does.
+            Vec2 points[3] = {{at.x, at.y + half}, {at.x + half, at.y - half}, {at.x - half, at.y - half}};
+            painter_.fillPolygon(points, v.color);
+            break;
+        }
+        case Visual::Shape::Bar: {
+            UiRect back{at.x - half, at.y - v.height * 0.5f, size, v.height};
+            painter_.fillRect(back, v.color);
+            UiRect filled = back;
+            filled.width = size * std::clamp(v.fill, 0.0f, 1.0f);
+            if (filled.width > 0) painter_.fillRect(filled, v.fillColor);
+            break;
+        }
+        case Visual::Shape::Polyline:
+        case Visual::Shape::Polygon:
+        case Visual::Shape::Label: break;
+    }
+    if (!v.label.empty()) drawLabel(v, at);
 }
 
 bool WorldRenderer::project(const Camera& camera, std::span<const Vec3> worldPoints,
@@ -130,6 +173,7 @@ void WorldRenderer::drawVisual(const Visual& v, const Camera& camera) {
             if (outlinePixels > 0) painter_.outline(screen_, outlinePixels, v.outlineColor);
             break;
         case Visual::Shape::Label:
+        case Visual::Shape::Bar:  // bars live on the screen overlay
             break;
     }
     if (!v.label.empty()) drawLabel(v, at);

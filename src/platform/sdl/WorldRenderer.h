@@ -24,6 +24,7 @@ public:
 
 private:
     void drawVisual(const Visual& v, const Camera& camera);
+    void drawScreenVisual(const Visual& v);
     void drawLabel(const Visual& v, Vec2 at);
     // The corners of `worldPoints` on the canvas; false when one is behind the camera.
     bool project(const Camera& camera, std::span<const Vec3> worldPoints, std::vector<Vec2>& out) const;
