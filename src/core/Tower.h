@@ -63,8 +63,9 @@ public:
     bool isOnPlayedMap() const;
 
     std::string saveData() const;
-    // Overwrites the record from `text` (see GameManager::loadData), then links the hero's
-    // definition and animator.
+    // Overwrites the record from `text` (see GameManager::loadData), links the hero's definition
+    // and animator, puts the hero on its saved slot of the current map, and starts its spell
+    // cooldown full.
     bool loadData(std::string_view text);
 
     void awake() override;
@@ -78,6 +79,7 @@ public:
 
 private:
     void linkComponents();
+    void placeOnSavedSlot();
 
     Ref<Enemy> savedEnemy;
     bool savedEnemyIsCrit = false;

@@ -126,3 +126,28 @@ TEST(MapContent, EveryMapWindsAndHasRoomBesideThePath) {
 
 }  // namespace
 }  // namespace hr
+
+namespace hr {
+namespace {
+
+TEST_F(PlacementTest, ALoadedHeroStandsOnItsSavedSlot) {
+    Tower& h = hero(221);
+    Tower saved;
+    saved.onPlaceNum = 7;
+    saved.isUnlocked = true;
+    saved.level = 12;
+    ASSERT_TRUE(h.loadData(saved.saveData()));
+    EXPECT_EQ(h.transform().position(), slot(7).transform().position());
+    EXPECT_EQ(slot(7).thisTower.get(), &h);
+    EXPECT_EQ(towers().numActiveTowers, 1);
+    EXPECT_FLOAT_EQ(h.spellCooldownTimer, h.getSpellCooldownTime(false));
+
+    Tower& other = hero(321);
+    saved.onPlaceNum = 99;  // a slot this map does not have
+    EXPECT_TRUE(other.loadData(saved.saveData()));
+    EXPECT_EQ(other.onPlaceNum, 0);
+    EXPECT_EQ(towers().numActiveTowers, 1);
+}
+
+}  // namespace
+}  // namespace hr
