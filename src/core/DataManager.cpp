@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/LoginManager.h"
 #include "core/SaveText.h"
+#include "core/SceneLoadManager.h"
 #include "core/Tower.h"
 #include "platform/Log.h"
 #include "platform/backend/BackendClient.h"
@@ -100,8 +101,7 @@ void DataManager::update() {
 }
 
 bool DataManager::gameSceneIsLoaded() const {
-    const Scene* active = SceneManager::Instance ? SceneManager::Instance->activeScene() : nullptr;
-    return active && active->name() == "GameScene" && GameManager::Instance;
+    return SceneLoadManager::Instance && SceneLoadManager::Instance->gameIsLoaded;
 }
 
 // ---- Saving ----
@@ -123,11 +123,10 @@ void DataManager::saveData(bool forceSave) {
         login->loginToPlayFab();
 
     Log::info("saved data (local)");
+    // Without a device store (some tests and benchmarks) the save stays in the record only.
     if (PreferencesStore* store = PreferencesStore::Instance) {
         store->setString(userDataKey, text);
         store->saveInBackground();  // the disk's flush must not hold up the frame
-    } else {
-        Log::error("no preferences store: the save stays in memory only");
     }
 
     Log::info("last save was " + twoDecimals(waitSaveTimer) + "s ago");

@@ -13,9 +13,11 @@
 
 #include "combat/TowerManager.h"
 #include "core/GameManager.h"
+#include "core/GameScene.h"
 #include "core/LoginManager.h"
 #include "core/SaveTestRecords.h"
 #include "core/SaveText.h"
+#include "core/SceneLoadManager.h"
 #include "core/Tower.h"
 #include "platform/BackendFakeTransport.h"
 #include "platform/Log.h"
@@ -62,11 +64,9 @@ class DataManagerTest : public ::testing::Test {
         });
         scenes->registerScene("IntroScene", [](Scene&) {});
         scenes->registerScene("GameScene", [](Scene& s) {
-            s.createObject("game")->addComponent<GameManager>();
-            auto* registry = s.createObject("registry")->addComponent<TowerManager>();
-            for (int i = 0; i < DataManager::heroSlots; ++i)
-                registry->listTowers.push_back(
-                    s.createObject("hero " + std::to_string(i))->addComponent<Tower>());
+            buildGameScene(s);
+            // Applying the record is the scene loader's work, done here by applyRecord.
+            SceneLoadManager::Instance->gameIsLoaded = true;
         });
         scenes->loadScene("MainScene");
         data = DataManager::Instance;
@@ -114,6 +114,7 @@ class DataManagerTest : public ::testing::Test {
     // What the scene loader does with the record when the game scene starts.
     void applyRecord() {
         GameManager::Instance->loadData(data->GameManagerData);
+        useMap(GameManager::Instance->onMapNum);
         for (int i = 0; i < DataManager::heroSlots; ++i) towers()[i]->loadData(data->towerData(i));
     }
 
