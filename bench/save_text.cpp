@@ -58,7 +58,7 @@ void fillMidGame(Tower& t, int index) {
 // The game scene with the save manager, the game state and the roster, and a store in a
 // scratch folder.
 class SavingGame {
-  public:
+public:
     SavingGame() {
         char pattern[] = "/tmp/hr-bench-save-XXXXXX";
         folder = ::mkdtemp(pattern);

@@ -43,7 +43,7 @@ struct SceneLoad;
 // clang-format on
 
 class DataManager : public Component {
-  public:
+public:
     static inline DataManager* Instance = nullptr;
 
     static constexpr int heroSlots = 51;
@@ -95,7 +95,7 @@ class DataManager : public Component {
     // "Gold: 1,234 // BPs: 56 // Gems: 7"
     static std::string resourcesSummary(const GameManager& game);
 
-  private:
+private:
     void fillRecord();
     void sendToBackend(const std::string& text);
     void setAsideUnreadableSave(const std::string& text, const std::string& why);

@@ -9,7 +9,7 @@
 namespace hr {
 
 class LoginManager : public Component {
-  public:
+public:
     static inline LoginManager* Instance = nullptr;
 
     std::string playFabID = "no";     // the backend's identifier of the player after a login

@@ -54,7 +54,7 @@ Outcome failure(std::string why) {
 
 // Errors the game's record readers log while checking, gathered for one message.
 class LoggedErrors {
-  public:
+public:
     LoggedErrors() {
         previous_ = Log::setSink([this](LogLevel level, std::string_view text) {
             if (level == LogLevel::Error) lines_.emplace_back(text);
@@ -70,7 +70,7 @@ class LoggedErrors {
         return all;
     }
 
-  private:
+private:
     std::vector<std::string> lines_;
     Log::Sink previous_;
 };

@@ -39,7 +39,7 @@ std::string readFile(const fs::path& path) {
 }
 
 class DataManagerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         char pattern[] = "/tmp/hr-save-XXXXXX";
         ASSERT_TRUE(::mkdtemp(pattern));

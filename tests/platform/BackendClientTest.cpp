@@ -18,7 +18,7 @@ namespace {
 using nlohmann::json;
 
 class BackendClientTest : public ::testing::Test {
-  protected:
+protected:
     BackendClientTest() {
         auto transport = std::make_unique<FakeBackendTransport>();
         fake = transport.get();
@@ -136,7 +136,7 @@ TEST_F(BackendClientTest, ALoginKeepsItsTicketForLaterCalls) {
 
 // Answers every call with a login result: at once inside send, or from a thread of its own.
 class LoginAnsweringTransport : public BackendTransport {
-  public:
+public:
     explicit LoginAnsweringTransport(bool fromThread) : fromThread_(fromThread) {}
     ~LoginAnsweringTransport() override {
         for (auto& t : threads_) t.join();
@@ -151,7 +151,7 @@ class LoginAnsweringTransport : public BackendTransport {
             answer();
     }
 
-  private:
+private:
     bool fromThread_;
     std::vector<std::thread> threads_;
 };

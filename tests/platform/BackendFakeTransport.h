@@ -11,7 +11,7 @@
 namespace hr {
 
 class FakeBackendTransport : public BackendTransport {
-  public:
+public:
     struct Sent {
         BackendHttpRequest request;
         AnswerHandler onAnswer;

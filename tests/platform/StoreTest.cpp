@@ -42,7 +42,7 @@ std::vector<fs::path> filesNamed(const fs::path& folder, std::string_view part) 
 }
 
 class StoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         char pattern[] = "/tmp/hr-store-XXXXXX";
         ASSERT_TRUE(::mkdtemp(pattern));

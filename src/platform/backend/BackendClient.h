@@ -19,7 +19,7 @@
 namespace hr {
 
 class BackendClient {
-  public:
+public:
     explicit BackendClient(std::unique_ptr<BackendTransport> transport);
     ~BackendClient();
     BackendClient(const BackendClient&) = delete;
@@ -65,7 +65,7 @@ class BackendClient {
     // Calls sent whose callbacks have not run yet.
     int callsInFlight() const { return callsInFlight_; }
 
-  private:
+private:
     struct Inbox;
     using Completion = std::function<void(const BackendHttpAnswer&)>;
 

@@ -19,7 +19,7 @@ std::string dump(const json& body) {
 // Reads the members of one JSON object; the first problem met is kept and later reads return
 // defaults, so a reader can take every field and check once at the end.
 class ObjectReader {
-  public:
+public:
     ObjectReader(const json& object, std::string where, std::string* problem)
         : object_(object), where_(std::move(where)), problem_(problem) {
         if (!object_.is_object()) fail(where_ + " is not an object");
@@ -64,7 +64,7 @@ class ObjectReader {
 
     std::string where(const char* key) const { return where_ + "." + key; }
 
-  private:
+private:
     const json* find(const char* key) const {
         if (!ok_ || !object_.is_object()) return nullptr;
         auto it = object_.find(key);

@@ -23,7 +23,7 @@ struct BackendHttpAnswer {
 };
 
 class BackendTransport {
-  public:
+public:
     using AnswerHandler = std::function<void(BackendHttpAnswer)>;
 
     virtual ~BackendTransport() = default;
@@ -39,7 +39,7 @@ class BackendTransport {
 
 // A game without a backend: every call fails with a ConnectionError saying so.
 class OfflineTransport : public BackendTransport {
-  public:
+public:
     static constexpr const char* reason = "no backend: the game is running offline";
     void send(BackendHttpRequest request, AnswerHandler onAnswer) override;
 };

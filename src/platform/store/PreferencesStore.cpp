@@ -30,7 +30,7 @@ std::string systemError(int error) {
 
 // A file descriptor that closes itself.
 class FileHandle {
-  public:
+public:
     explicit FileHandle(int fd) : fd_(fd) {}
     ~FileHandle() {
         if (fd_ >= 0) ::close(fd_);
@@ -46,7 +46,7 @@ class FileHandle {
         return result;
     }
 
-  private:
+private:
     int fd_;
 };
 

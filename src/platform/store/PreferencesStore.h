@@ -18,7 +18,7 @@
 namespace hr {
 
 class PreferencesStore {
-  public:
+public:
     static constexpr const char* fileName = "prefs.json";
     static constexpr const char* previousFileName = "prefs.json.prev";
     static constexpr const char* temporaryFileName = "prefs.json.tmp";
@@ -65,7 +65,7 @@ class PreferencesStore {
     // there at all; otherwise a sentence for the log saying what was damaged and what was used.
     const std::string& openProblem() const { return openProblem_; }
 
-  private:
+private:
     struct BackgroundWriter;
 
     std::string serialized() const;
