@@ -66,7 +66,7 @@ public:
     float calcUseMoveSpeed() const;
     void makeGoIdle();
     // The player tapped this enemy: make it the heroes' focus target.
-    void onMouseDown();
+    void onMouseDown() override;
     // True when the pointer is over a screen element, so that a tap belongs to the screen.
     static bool IsPointerOverUIObject();
 

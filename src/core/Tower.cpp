@@ -14,8 +14,8 @@ namespace hr {
 
 namespace {
 
-#define HR_FIELD_ENTRY(type, name, initial) RecordField<Tower>{#name, &Tower::name},
-const std::array kTowerFields{HR_TOWER_FIELDS(HR_FIELD_ENTRY)};
+#define HR_FIELD_ENTRY(type, name, initial) {#name, &Tower::name},
+const RecordField<Tower> kTowerFields[] = {HR_TOWER_FIELDS(HR_FIELD_ENTRY)};
 #undef HR_FIELD_ENTRY
 
 }  // namespace
