@@ -34,16 +34,6 @@ protected:
         e.applyFreeze(1e6f);
         return e;
     }
-    // Fires one projectile of `hero` at `target` as the delayed hit would, and lets it land.
-    Projectile& fire(Tower& hero, Enemy& target, double dmg, bool casting) {
-        Projectile* p = hero.subClass->projectilePool[0];
-        p->transform().setPosition(target.transform().position() + Vec3{0, 1, 0});
-        p->fromTower = &hero;
-        p->targetEnemy = &target;
-        p->dmgAmt = dmg;
-        hero.isCastingSpell = casting;
-        return *p;
-    }
     std::vector<std::string> sounds;
     void SetUp() override {
         GameFixture::SetUp();
@@ -85,49 +75,41 @@ TEST_F(HitTest, AShieldHidesAnEnemyUnlessThePlayerFocusesIt) {
 }
 
 TEST_F(HitTest, BouncesOfHero222AndHero281) {
-    Tower& archer = heroAtSlot(222);  // one bounce at 0.25
-    Enemy& target = heldEnemy({0, 0, 0}, 1e6);
-    Enemy& near = heldEnemy({1.5f, 0, 0}, 1e6);
-    Enemy& far = heldEnemy({3.0f, 0, 0}, 1e6);
-    Projectile& p = fire(archer, target, 1000, true);
-    p.bouncesRemaining = 1;
-    p.bounceDmgRatio = 0.25f;
-    p.gameObject->setActive(true);
-    run(0.5f);
-    EXPECT_EQ(target.maxHp - target.currHp, 1000);
-    EXPECT_EQ(near.maxHp - near.currHp, 250);
-    EXPECT_EQ(far.currHp, far.maxHp);
-    EXPECT_FALSE(p.gameObject->activeSelf());
-    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "bounceShot"), sounds.end());
-}
-
-TEST_F(HitTest, ThreeBouncesReachTheThreeNearestOneAfterAnother) {
-    Tower& god = heroAtSlot(281);
-    Enemy& target = heldEnemy({0, 0, 0}, 1e6);
-    std::vector<Enemy*> others;
-    for (float d : {1.0f, 1.8f, 2.6f, 3.4f}) others.push_back(&heldEnemy({0, 0, d}, 1e6));
-    Projectile& p = fire(god, target, 1000, true);
-    p.bouncesRemaining = 3;
-    p.bounceDmgRatio = 0.75f;
-    p.gameObject->setActive(true);
-    run(1.0f);
-    EXPECT_EQ(target.maxHp - target.currHp, 1000);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(others[i]->maxHp - others[i]->currHp, 750) << i;
-    EXPECT_EQ(others[3]->currHp, others[3]->maxHp);
-}
-
-TEST_F(HitTest, WithTwoEnemiesABounceNeverReturns) {
-    Tower& god = heroAtSlot(281);
-    Enemy& a = heldEnemy({0, 0, 0}, 1e6);
-    Enemy& b = heldEnemy({1, 0, 0}, 1e6);
-    Projectile& p = fire(god, a, 1000, true);
-    p.bouncesRemaining = 3;
-    p.bounceDmgRatio = 0.75f;
-    p.gameObject->setActive(true);
-    run(1.0f);
-    EXPECT_EQ(a.maxHp - a.currHp, 1000);
-    EXPECT_EQ(b.maxHp - b.currHp, 750);
-    EXPECT_FALSE(p.gameObject->activeSelf());
+    struct Case {
+        int towerID;
+        std::vector<float> others;  // distances from the target
+        double ratio;
+        int reached;  // how many of the others a bounce reaches, nearest first
+    };
+    const Case cases[] = {
+        {222, {1.5f, 3.0f}, 0.25, 1},
+        {281, {1.0f, 1.8f, 2.6f, 3.4f}, 0.75, 3},
+        {281, {1.0f}, 0.75, 1},  // two enemies: each hit is remembered, the bounce never comes back
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Tower& h = heroAtSlot(c.towerID);
+        h.subClass->baseCritChance = 0;
+        Enemy& target = heldEnemy({0, 0, 0}, 1e6);
+        std::vector<Enemy*> others;
+        for (float d : c.others) others.push_back(&heldEnemy({0, 0, d}, 1e6));
+        double hit = h.getDmg(false);
+        // The hero arms its spell and attacks: the projectile carries the bounces of its table.
+        h.targetEnemy = &target;
+        h.isCastingSpell = true;
+        h.attackEnemy();
+        h.targetEnemy = nullptr;  // one shot only: the hero holds its fire after this
+        run(1.5f);
+        EXPECT_EQ(target.maxHp - target.currHp, hit) << c.towerID;
+        for (size_t i = 0; i < others.size(); ++i)
+            EXPECT_EQ(others[i]->maxHp - others[i]->currHp,
+                      static_cast<int>(i) < c.reached ? hit * static_cast<double>(static_cast<float>(c.ratio)) : 0)
+                << c.towerID << " enemy " << i;
+        EXPECT_NE(std::find(sounds.begin(), sounds.end(), "bounceShot"), sounds.end());
+        for (Projectile* p : h.subClass->projectilePool) EXPECT_FALSE(p->gameObject->activeSelf());
+        TearDown();
+    }
+    SetUp();  // the fixture tears down once more
 }
 
 TEST_F(HitTest, Hero181SplashesEveryHitAround) {
