@@ -74,43 +74,43 @@ TEST_F(HitTest, AShieldHidesAnEnemyUnlessThePlayerFocusesIt) {
     EXPECT_EQ(other.currHp, 1e9);
 }
 
-TEST_F(HitTest, BouncesOfHero222AndHero281) {
-    struct Case {
-        int towerID;
-        std::vector<float> others;  // distances from the target
-        double ratio;
-        int reached;  // how many of the others a bounce reaches, nearest first
-    };
-    const Case cases[] = {
-        {222, {1.5f, 3.0f}, 0.25, 1},
-        {281, {1.0f, 1.8f, 2.6f, 3.4f}, 0.75, 3},
-        {281, {1.0f}, 0.75, 1},  // two enemies: each hit is remembered, the bounce never comes back
-    };
-    for (const auto& c : cases) {
-        SetUp();
-        Tower& h = heroAtSlot(c.towerID);
-        h.subClass->baseCritChance = 0;
-        Enemy& target = heldEnemy({0, 0, 0}, 1e6);
-        std::vector<Enemy*> others;
-        for (float d : c.others) others.push_back(&heldEnemy({0, 0, d}, 1e6));
-        double hit = h.getDmg(false);
-        // The hero arms its spell and attacks: the projectile carries the bounces of its table.
-        h.targetEnemy = &target;
-        h.isCastingSpell = true;
-        h.attackEnemy();
-        h.targetEnemy = nullptr;  // one shot only: the hero holds its fire after this
-        run(1.5f);
-        EXPECT_EQ(target.maxHp - target.currHp, hit) << c.towerID;
-        for (size_t i = 0; i < others.size(); ++i)
-            EXPECT_EQ(others[i]->maxHp - others[i]->currHp,
-                      static_cast<int>(i) < c.reached ? hit * static_cast<double>(static_cast<float>(c.ratio)) : 0)
-                << c.towerID << " enemy " << i;
-        EXPECT_NE(std::find(sounds.begin(), sounds.end(), "bounceShot"), sounds.end());
-        for (Projectile* p : h.subClass->projectilePool) EXPECT_FALSE(p->gameObject->activeSelf());
-        TearDown();
-    }
-    SetUp();  // the fixture tears down once more
+struct BounceCase {
+    int towerID;
+    std::vector<float> others;  // distances from the target
+    float ratio;
+    int reached;  // how many of the others the bounces reach, nearest first
+};
+
+class BounceTest : public HitTest, public ::testing::WithParamInterface<BounceCase> {};
+
+TEST_P(BounceTest, TheCastingHerosProjectileBouncesToTheNearestOthers) {
+    const BounceCase& c = GetParam();
+    Tower& h = heroAtSlot(c.towerID);
+    h.subClass->baseCritChance = 0;
+    Enemy& target = heldEnemy({0, 0, 0}, 1e6);
+    std::vector<Enemy*> others;
+    for (float d : c.others) others.push_back(&heldEnemy({0, 0, d}, 1e6));
+    double hit = h.getDmg(false);
+    // The hero arms its spell and attacks once: the projectile carries the bounces of its table.
+    h.targetEnemy = &target;
+    h.isCastingSpell = true;
+    h.attackEnemy();
+    h.targetEnemy = nullptr;
+    run(1.5f);
+    EXPECT_EQ(target.maxHp - target.currHp, hit);
+    for (size_t i = 0; i < others.size(); ++i)
+        EXPECT_EQ(others[i]->maxHp - others[i]->currHp,
+                  static_cast<int>(i) < c.reached ? hit * static_cast<double>(c.ratio) : 0)
+            << "enemy " << i;
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "bounceShot"), sounds.end());
+    for (Projectile* p : h.subClass->projectilePool) EXPECT_FALSE(p->gameObject->activeSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(Heroes, BounceTest,
+                         ::testing::Values(BounceCase{222, {1.5f, 3.0f}, 0.25f, 1},
+                                           BounceCase{281, {1.0f, 1.8f, 2.6f, 3.4f}, 0.75f, 3},
+                                           // two enemies: each hit is remembered, it never comes back
+                                           BounceCase{281, {1.0f}, 0.75f, 1}));
 
 TEST_F(HitTest, Hero181SplashesEveryHitAround) {
     Tower& god = heroAtSlot(181);
