@@ -224,8 +224,16 @@ void Painter::outline(std::span<const Vec2> points, float width, Color c) {
 
 void Painter::drawTextureAt(SDL_Texture* texture, float outputX, float outputY, int width, int height,
                             float alpha) {
+    drawTextureAt(texture, outputX, outputY, width, height, Color{1, 1, 1, alpha});
+}
+
+void Painter::drawTextureAt(SDL_Texture* texture, float outputX, float outputY, int width, int height,
+                            Color tint) {
     if (!texture) return;
-    SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f));
+    auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    // Textures are shared: every draw sets both, so no tint is left over for the next one.
+    SDL_SetTextureColorMod(texture, byte(tint.r), byte(tint.g), byte(tint.b));
+    SDL_SetTextureAlphaMod(texture, byte(tint.a));
     SDL_Rect dest{static_cast<int>(std::lround(outputX)), static_cast<int>(std::lround(outputY)), width,
                   height};
     SDL_RenderCopy(renderer_, texture, nullptr, &dest);
