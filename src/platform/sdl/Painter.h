@@ -71,6 +71,7 @@ private:
     SDL_Renderer* renderer_;
     CanvasView view_;
     std::vector<Edge> edges_;
+    std::vector<const Edge*> active_;  // the edges the row being filled crosses
     std::vector<std::pair<float, int>> crossings_;
     std::vector<SDL_Rect> spans_;
     std::vector<Vec2> scratch_;
