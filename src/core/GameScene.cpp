@@ -410,8 +410,8 @@ void buildOverlay(Scene& s) {
         o->addComponent<DamageText>()->parentPoolObject = overlay;
     });
     ui.enemyFocusArrow = makeHidden(s, "Enemy Focus Arrow", overlay);
-    addVisual(ui.enemyFocusArrow, Visual::Shape::Triangle, UIManager::colorYellow, 20, Visual::Overlay, true)->lineWidth =
-        2;
+    Visual* arrow = addVisual(ui.enemyFocusArrow, Visual::Shape::Triangle, UIManager::colorYellow, 20, Visual::Overlay, true);
+    arrow->lineWidth = 2;  // a dark outline: legible over any ground
     ui.enemyFocusArrow->addComponent<EnemyFocusArrow>();
 
     auto shieldPool = [&](const char* name, Color c) {
