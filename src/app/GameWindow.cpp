@@ -6,7 +6,6 @@
 
 #include "combat/EnemyManager.h"
 #include "combat/TowerManager.h"
-#include "core/Content.h"
 #include "core/DataManager.h"
 #include "core/GameScene.h"
 #include "core/SceneLoadManager.h"
@@ -22,8 +21,6 @@
 #include "platform/sdl/ScriptRunner.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/sdl/SdlWindow.h"
-#include "platform/ui/UiCanvas.h"
-#include "platform/ui/UiLoader.h"
 #include "ui/CameraController.h"
 
 namespace hr {
@@ -45,6 +42,18 @@ bool readInt(const char* text, int min, int max, int& out) {
     return ec == std::errc() && at == end && out >= min && out <= max;
 }
 
+// The owned heroes on the first slots, and nothing selected: building leaves the upgrade menu
+// open on the hero built.
+void placeOwnedHeroes(TowerManager& towers) {
+    size_t slot = 0;
+    for (Tower* hero : towers.listTowers)
+        if (hero->isUnlocked && slot < towers.listTowerPlacements.size())
+            towers.buildTower(hero, towers.listTowerPlacements[slot++]);
+    if (towers.upgradeTowerMenu) towers.upgradeTowerMenu->setActive(false);
+    towers.activeTower = nullptr;
+    towers.updateRangeCircle();
+}
+
 // The game scene for a player who knows the game, with the owned heroes on the first slots.
 // The start-up (login, the save, the scene loader) takes this over once it exists.
 void registerScenes(SceneManager& scenes) {
@@ -54,13 +63,7 @@ void registerScenes(SceneManager& scenes) {
         SceneLoadManager::Instance->gameIsLoaded = true;
         EnemyManager::Instance->needNewWave = true;
         UIManager::Instance->mainCamera->addComponent<CameraHandler>();
-        TowerManager& towers = *TowerManager::Instance;
-        size_t slot = 0;
-        for (Tower* hero : towers.listTowers)
-            if (hero->isUnlocked && slot < towers.listTowerPlacements.size())
-                towers.buildTower(hero, towers.listTowerPlacements[slot++]);
-        auto* canvas = scene.createObject("Canvas")->addComponent<UiCanvas>();
-        canvas->addScreen(loadUiLayoutFile(contentDir() / "ui" / "hud.json"));
+        placeOwnedHeroes(*TowerManager::Instance);
     });
 }
 

@@ -23,8 +23,10 @@
 #include "platform/scene/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Visual.h"
+#include "ui/Banners.h"
 #include "ui/EnemyFocusArrow.h"
 #include "ui/EnemyOverlay.h"
+#include "ui/ScreenBindings.h"
 #include "ui/SoundManager.h"
 #include "ui/StatusMarkers.h"
 #include "ui/UIManager.h"
@@ -85,7 +87,7 @@ std::vector<GameObject*> makePool(Scene& s, const std::string& name, GameObject*
 std::vector<GameObject*> makeEffectPool(Scene& s, const std::string& name, GameObject* parent, int count, Color color,
                                         float size, float seconds) {
     return makePool(s, name, parent, count, [&](GameObject* o) {
-        addVisual(o, Visual::Shape::Disc, color, size, Visual::Effects);
+        addVisual(o, Visual::Shape::Disc, color, size, Visual::Effects)->lineWidth = 0;
         o->addComponent<ParticlesPlayThenHide>()->hideAfterTime = seconds;
     });
 }
@@ -94,14 +96,16 @@ GameObject* makeBanner(Scene& s, const std::string& name, GameObject* parent, co
                        bool bossBanner) {
     GameObject* o = makeHidden(s, name, parent);
     o->transform.localPosition = at;
-    Visual* v = addVisual(o, Visual::Shape::Label, Color::white(), 32, Visual::Overlay, true);
+    // Words on a dark plate, shadowed: legible over any map.
+    Visual* v = addVisual(o, Visual::Shape::Label, Color::fromBytes(18, 22, 34, 215), 32, Visual::Overlay, true);
     v->label = text;
-    v->labelSize = 32;
+    v->labelSize = 34;
     v->labelColor = UIManager::colorYellow;
     if (bossBanner)
         o->addComponent<BossIncomingText>();
     else
         o->addComponent<PlayMainAnimThenHide>()->hideTime = 2.5f;
+    o->addComponent<BannerMotion>()->lifetime = 2.5f;
     return o;
 }
 
@@ -311,37 +315,65 @@ void buildEnemyTemplates(Scene& s) {
 
 // ---- Combat overlay ----------------------------------------------------------------------------
 
-GameObject* makeHpBar(Scene& s, const std::string& name, GameObject* parent, float width) {
+GameObject* makeHpBar(Scene& s, const std::string& name, GameObject* parent, float width, float height) {
     GameObject* o = makeHidden(s, name, parent);
-    Visual* v = addVisual(o, Visual::Shape::Bar, Color::fromBytes(40, 40, 40, 200), width, Visual::Overlay, true);
-    v->height = 6;
-    v->fillColor = Color::fromBytes(220, 50, 50);
+    Visual* v = addVisual(o, Visual::Shape::Bar, Color::fromBytes(28, 8, 8, 230), width, Visual::Overlay, true);
+    v->height = height;
+    v->fillColor = Color::fromBytes(230, 60, 50);
+    v->lineWidth = 1;
     auto* bar = o->addComponent<EnemyHpBar>();
+    // An armoured enemy's bar has a frame of its armour's colour, and a pip over it for each hit
+    // the armour still takes.
+    auto frame = [&](const std::string& frameName, Color c) {
+        GameObject* f = makeHidden(s, frameName, o);
+        Visual* fv = addVisual(f, Visual::Shape::Bar, c, width + 6, Visual::Overlay - 1, true);
+        fv->height = height + 6;
+        fv->fill = 0;
+        fv->lineWidth = 0;
+        return f;
+    };
     auto pip = [&](const std::string& pipName, float x, Color c) {
         GameObject* p = makeHidden(s, pipName, o);
-        p->transform.localPosition = {x, -8, 0};
-        addVisual(p, Visual::Shape::Square, c, 4, Visual::Overlay, true);
+        p->transform.localPosition = {x, -(height * 0.5f + 8), 0};
+        addVisual(p, Visual::Shape::Diamond, c, 9, Visual::Overlay, true)->lineWidth = 1;
         return p;
     };
-    bar->lightArmor = makeHidden(s, "Light Armor", o);
-    bar->lightArmor1 = pip("Light Armor 1", -6, Color::fromBytes(200, 200, 200));
-    bar->lightArmor2 = pip("Light Armor 2", 0, Color::fromBytes(200, 200, 200));
-    bar->lightArmor3 = pip("Light Armor 3", 6, Color::fromBytes(200, 200, 200));
-    bar->heavyArmor = makeHidden(s, "Heavy Armor", o);
-    bar->heavyArmor1 = pip("Heavy Armor 1", -12, Color::fromBytes(120, 140, 170));
-    bar->heavyArmor2 = pip("Heavy Armor 2", -6, Color::fromBytes(120, 140, 170));
-    bar->heavyArmor3 = pip("Heavy Armor 3", 0, Color::fromBytes(120, 140, 170));
-    bar->heavyArmor4 = pip("Heavy Armor 4", 6, Color::fromBytes(120, 140, 170));
-    bar->heavyArmor5 = pip("Heavy Armor 5", 12, Color::fromBytes(120, 140, 170));
+    const Color light = Color::fromBytes(222, 226, 234), heavy = Color::fromBytes(125, 160, 215);
+    bar->lightArmor = frame("Light Armor", light);
+    bar->lightArmor1 = pip("Light Armor 1", -9, light);
+    bar->lightArmor2 = pip("Light Armor 2", 0, light);
+    bar->lightArmor3 = pip("Light Armor 3", 9, light);
+    bar->heavyArmor = frame("Heavy Armor", heavy);
+    bar->heavyArmor1 = pip("Heavy Armor 1", -18, heavy);
+    bar->heavyArmor2 = pip("Heavy Armor 2", -9, heavy);
+    bar->heavyArmor3 = pip("Heavy Armor 3", 0, heavy);
+    bar->heavyArmor4 = pip("Heavy Armor 4", 9, heavy);
+    bar->heavyArmor5 = pip("Heavy Armor 5", 18, heavy);
     return o;
 }
 
+struct MarkerLook {
+    Visual::Shape shape;
+    Color color;
+    float size;
+    float lineWidth = 0.1f;
+    Color outline = Color::clear();
+    const char* label = "";
+};
+
 template <class Marker>
-std::vector<GameObject*> makeMarkerPool(Scene& s, const std::string& name, GameObject* parent, Color color,
-                                        Visual::Shape shape, int statusEffect = 0) {
+std::vector<GameObject*> makeMarkerPool(Scene& s, const std::string& name, GameObject* parent, const MarkerLook& look,
+                                        int statusEffect = 0) {
     return makePool(s, name, parent, kMarkersPerKind, [&](GameObject* o) {
-        Visual* v = addVisual(o, shape, color, 1.4f, Visual::Effects);
-        v->lineWidth = 0.12f;
+        Visual* v = addVisual(o, look.shape, look.color, look.size, Visual::Effects);
+        v->lineWidth = look.lineWidth;
+        v->outlineColor = look.outline;
+        v->label = look.label;
+        if (*look.label) {
+            v->labelColor = look.color;
+            v->color = Color::clear();
+            v->outlineColor = Color::black();
+        }
         auto* m = o->addComponent<Marker>();
         if constexpr (std::is_same_v<Marker, StatusEffectFollower>) m->statusEffect = statusEffect;
     });
@@ -349,7 +381,9 @@ std::vector<GameObject*> makeMarkerPool(Scene& s, const std::string& name, GameO
 
 GameObject* makeChest(Scene& s, const std::string& name, GameObject* parent, Color color, float size) {
     GameObject* o = makeHidden(s, name, parent);
-    addVisual(o, Visual::Shape::Square, color, size, Visual::Effects);
+    Visual* v = addVisual(o, Visual::Shape::Square, color, size, Visual::Effects);
+    v->outlineColor = Color::fromBytes(80, 48, 16);
+    v->lineWidth = 0.1f;
     o->addComponent<GoldDrop>();
     return o;
 }
@@ -361,27 +395,31 @@ void buildOverlay(Scene& s) {
     ui.combatUiParent = overlay;
     ui.combatObjectsParent = world;
 
-    for (int i = 0; i < kEnemyBars; ++i) ui.enemyHpBarPool.push_back(makeHpBar(s, "Enemy Hp Bar", overlay, 36));
-    for (int i = 0; i < kOrcBars; ++i) ui.orcHordeHpBarPool.push_back(makeHpBar(s, "Orc Hp Bar", overlay, 30));
-    ui.enemyHpBarBoss = makeHpBar(s, "Boss Hp Bar", overlay, 70);
-    ui.enemyHpBarEpicBoss = makeHpBar(s, "Epic Boss Hp Bar", overlay, 110);
-    ui.enemyHpBarBountyBoss = makeHpBar(s, "Bounty Boss Hp Bar", overlay, 110);
+    for (int i = 0; i < kEnemyBars; ++i) ui.enemyHpBarPool.push_back(makeHpBar(s, "Enemy Hp Bar", overlay, 38, 7));
+    for (int i = 0; i < kOrcBars; ++i) ui.orcHordeHpBarPool.push_back(makeHpBar(s, "Orc Hp Bar", overlay, 32, 6));
+    ui.enemyHpBarBoss = makeHpBar(s, "Boss Hp Bar", overlay, 72, 10);
+    ui.enemyHpBarEpicBoss = makeHpBar(s, "Epic Boss Hp Bar", overlay, 110, 12);
+    ui.enemyHpBarBountyBoss = makeHpBar(s, "Bounty Boss Hp Bar", overlay, 110, 12);
 
     ui.enemyUiFollowerPool = makePool(s, "Enemy Ui Follower", overlay, kFollowers,
                                       [](GameObject* o) { o->addComponent<EnemyUiFollower>(); });
     ui.dmgTextPool = makePool(s, "Dmg Text", overlay, kDamageTexts, [&](GameObject* o) {
-        addVisual(o, Visual::Shape::Label, Color::white(), 20, Visual::Overlay, true)->labelSize = 20;
+        // No plate, a dark shadow: numbers read over any ground.
+        addVisual(o, Visual::Shape::Label, Color::clear(), 20, Visual::Overlay, true)->labelSize = 20;
         o->addComponent<Animator>();
         o->addComponent<DamageText>()->parentPoolObject = overlay;
     });
     ui.enemyFocusArrow = makeHidden(s, "Enemy Focus Arrow", overlay);
-    addVisual(ui.enemyFocusArrow, Visual::Shape::Triangle, UIManager::colorYellow, 18, Visual::Overlay, true);
+    Visual* arrow = addVisual(ui.enemyFocusArrow, Visual::Shape::Triangle, UIManager::colorYellow, 20, Visual::Overlay, true);
+    arrow->lineWidth = 2;  // a dark outline: legible over any ground
     ui.enemyFocusArrow->addComponent<EnemyFocusArrow>();
 
     auto shieldPool = [&](const char* name, Color c) {
         return makePool(s, name, world, kShieldsPerType, [&](GameObject* o) {
-            Visual* v = addVisual(o, Visual::Shape::Ring, c, 1.6f, Visual::Effects);
-            v->lineWidth = 0.2f;
+            // A bubble in the colour of the hero type it stops.
+            Visual* v = addVisual(o, Visual::Shape::Disc, c.withAlpha(0.16f), 1.75f, Visual::Effects);
+            v->outlineColor = c.withAlpha(0.85f);
+            v->lineWidth = 0.07f;
             o->addComponent<EnemyShield>();
         });
     };
@@ -389,21 +427,27 @@ void buildOverlay(Scene& s) {
     ui.enemyRangeShieldPool = shieldPool("Range Shield", ui.matPlacementUnlockedRange);
     ui.enemyMageShieldPool = shieldPool("Mage Shield", ui.matPlacementUnlockedMage);
 
-    ui.frostPool = makeMarkerPool<StatusEffectFollower>(s, "Frost", world, Color::fromBytes(150, 210, 255),
-                                                        Visual::Shape::Ring, 1);
-    ui.bleedPool = makeMarkerPool<StatusEffectFollower>(s, "Bleed", world, Color::fromBytes(190, 20, 20),
-                                                        Visual::Shape::Ring, 3);
-    ui.freezePool = makeMarkerPool<StatusEffectFollower>(s, "Freeze", world, Color::fromBytes(200, 240, 255),
-                                                         Visual::Shape::Diamond, 4);
-    ui.poisonPool = makeMarkerPool<StatusEffectFollower>(s, "Poison", world, Color::fromBytes(90, 200, 60),
-                                                         Visual::Shape::Ring, 2);
-    ui.stunPool = makeMarkerPool<StunEffectFollower>(s, "Stun", world, UIManager::colorYellow, Visual::Shape::Diamond);
-    ui.goldLustMarkPool =
-        makeMarkerPool<GoldLustMark>(s, "Gold Lust", world, Color::fromBytes(255, 200, 40), Visual::Shape::Square);
+    // Rings at the feet for what slows, a block of ice for a freeze, stars over a stunned head and a
+    // coin over one marked for gold.
+    ui.frostPool = makeMarkerPool<StatusEffectFollower>(
+        s, "Frost", world, {Visual::Shape::Ring, Color::fromBytes(150, 215, 255), 1.35f, 0.12f}, 1);
+    ui.bleedPool = makeMarkerPool<StatusEffectFollower>(
+        s, "Bleed", world, {Visual::Shape::Ring, Color::fromBytes(210, 30, 30), 1.2f, 0.1f}, 3);
+    ui.freezePool = makeMarkerPool<StatusEffectFollower>(s, "Freeze", world,
+                                                         {Visual::Shape::Diamond, Color::fromBytes(200, 240, 255, 150),
+                                                          1.7f, 0.06f, Color::fromBytes(235, 250, 255)},
+                                                         4);
+    ui.poisonPool = makeMarkerPool<StatusEffectFollower>(
+        s, "Poison", world, {Visual::Shape::Ring, Color::fromBytes(90, 200, 60), 1.3f, 0.1f}, 2);
+    ui.stunPool = makeMarkerPool<StunEffectFollower>(
+        s, "Stun", world, {Visual::Shape::Label, UIManager::colorYellow, 1.0f, 0.1f, Color::clear(), "★★"});
+    ui.goldLustMarkPool = makeMarkerPool<GoldLustMark>(
+        s, "Gold Lust", world,
+        {Visual::Shape::Disc, Color::fromBytes(255, 205, 40), 0.5f, 0.06f, Color::fromBytes(150, 100, 10)});
 
     auto hitPool = [&](const char* name, int count, Color c, float size) {
         return makePool(s, name, world, count, [&](GameObject* o) {
-            addVisual(o, Visual::Shape::Disc, c, size, Visual::Effects);
+            addVisual(o, Visual::Shape::Disc, c, size, Visual::Effects)->lineWidth = 0;
             o->addComponent<HitParticles>();
         });
     };
@@ -433,7 +477,9 @@ void buildOverlay(Scene& s) {
         GameObject* coins[3];
         for (int c = 0; c < 3; ++c) {
             coins[c] = s.createObject("Coin " + std::to_string(c + 1), o);
-            addVisual(coins[c], Visual::Shape::Disc, Color::fromBytes(255, 210, 40), 0.35f, Visual::Effects);
+            Visual* coin = addVisual(coins[c], Visual::Shape::Disc, Color::fromBytes(255, 210, 40), 0.38f, Visual::Effects);
+            coin->outlineColor = Color::fromBytes(170, 120, 20);
+            coin->lineWidth = 0.05f;
         }
         drop->coin1 = coins[0], drop->coin2 = coins[1], drop->coin3 = coins[2];
     });
@@ -449,11 +495,20 @@ void buildOverlay(Scene& s) {
         makeEffectPool(s, "Teleport Away", world, 1, Color::fromBytes(180, 80, 230, 160), 2.0f, 1)[0];
     ui.spDropPuff = makeEffectPool(s, "Key Puff", world, 1, Color::fromBytes(120, 255, 255, 160), 2.0f, 1.5f)[0];
     ui.spDropGlow = makeEffectPool(s, "Key Glow", world, 1, Color::fromBytes(255, 255, 255, 120), 3.0f, 1.5f)[0];
-    ui.particlesBuiltTower = makeEffectPool(s, "Built Tower", world, 1, Color::fromBytes(255, 255, 255, 140), 2.0f, 2)[0];
+    ui.particlesBuiltTower = makeEffectPool(s, "Built Tower", world, 1, Color::fromBytes(255, 255, 255, 200), 2.4f, 2)[0];
+    // A flash around the new hero, not over it.
+    if (auto* flash = ui.particlesBuiltTower->getComponent<Visual>()) {
+        flash->shape = Visual::Shape::Ring;
+        flash->lineWidth = 0.12f;
+    }
 
     ui.miniBossIncomingPanel = makeBanner(s, "Mini Boss Incoming", overlay, "小Boss 来袭!", {640, 200, 0}, true);
     ui.bossIncomingPanel = makeBanner(s, "Boss Incoming", overlay, "Boss 来袭!", {640, 200, 0}, true);
     ui.highestWavePanel = makeBanner(s, "Highest Wave", overlay, "新的最高波数!", {640, 150, 0}, false);
+    auto* caption = ui.highestWavePanel->addComponent<BannerCaption>();
+    caption->title = "新的最高波数!";
+    caption->detail = &ui.highestWavePanelText;
+    caption->detailSuffix = " 蓝图";
     ui.wave50MilestonePanel = makeBanner(s, "Wave 50 Milestone", overlay, "里程碑!", {640, 250, 0}, false);
     ui.exoticSkillMelee = makeBanner(s, "Exotic Skill Melee", overlay, "释放野兽!", {640, 300, 0}, false);
     ui.exoticSkillRange = makeBanner(s, "Exotic Skill Range", overlay, "炼金术士!", {640, 300, 0}, false);
@@ -518,6 +573,7 @@ void buildGameScene(Scene& scene) {
     buildOverlay(scene);
     buildPanelPlaceholders(scene);
     useMap(GameManager::Instance->onMapNum);
+    buildGameScreens(scene);
 }
 
 }  // namespace hr

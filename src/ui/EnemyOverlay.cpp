@@ -6,6 +6,7 @@
 #include "combat/UtilityMethods.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Visual.h"
+#include "ui/OverlayPlacement.h"
 
 namespace hr {
 
@@ -17,6 +18,9 @@ void show(GameObject* o, bool shown) {
 
 // While an enemy with an unused heal-self skill is at 0 health, it is about to stand up again.
 bool healPending(const Enemy& e) { return e.skillNum == 1 && !e.skillHasHealedYet; }
+
+// How far up the screen a unit of height above an enemy puts its bar.
+constexpr float kPixelsPerHeight = 6.0f;
 
 float barHeightAbove(const Enemy& e) {
     if (e.isBountyBoss) return 4.5f;
@@ -80,8 +84,13 @@ float EnemyHpBar::value() const {
 
 void EnemyHpBar::follow() {
     if (!UtilityMethods::screenIsShown()) return;
-    UtilityMethods::MoveUiElementToWorldPosition(
-        transform(), thisEnemy->transform().position() + Vec3{0, barHeightAbove(*thisEnemy), 0});
+    // The camera looks straight down, where a height above the enemy would only push the bar
+    // sideways, away from the middle of the screen. So the bar goes over the enemy's own screen
+    // point, up the screen by its height above it, and clear of the top of its shape.
+    UtilityMethods::MoveUiElementToWorldPosition(transform(), thisEnemy->transform().position());
+    const float barHalfHeight = slider_ ? slider_->height * 0.5f : 0.0f;
+    const float extraHeight = (barHeightAbove(*thisEnemy) - 1.5f) * kPixelsPerHeight;
+    liftOnScreen(transform(), enemyScreenRadius(*thisEnemy) + 4.0f + barHalfHeight + extraHeight);
 }
 
 void EnemyHpBar::update() {

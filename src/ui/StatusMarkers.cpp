@@ -2,6 +2,7 @@
 
 #include "combat/Enemy.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Visual.h"
 
 namespace hr {
 
@@ -17,12 +18,27 @@ void placeAt(Component& marker, const Enemy& e, float height) {
     marker.transform().setPosition({p.x, height, p.z});
 }
 
+// The camera looks straight down, so a marker over the head shows at the top of the enemy's
+// shape (the top of the screen is +z), `across` of its radius to the side.
+void placeOverHead(Component& marker, const Enemy& e, float height, float across) {
+    const Visual* look = e.gameObject->getComponent<Visual>();
+    const float radius = (look ? look->size : 1.0f) * 0.5f;
+    Vec3 p = e.transform().position();
+    marker.transform().setPosition({p.x + radius * across, height, p.z + radius * 0.9f});
+}
+
 }  // namespace
 
+// Combat takes a marker before it sets the effect's flag, so attaching only places the marker;
+// whether the effect still holds is asked from the next frame on.
 void StatusEffectFollower::attach(Enemy* enemy) {
     targetEnemy = enemy;
     gameObject->setActive(true);
-    update();
+    follow(*enemy);
+}
+
+void StatusEffectFollower::follow(const Enemy& e) {
+    placeAt(*this, e, statusEffect == 4 ? -0.5f : -1.0f);
 }
 
 void StatusEffectFollower::update() {
@@ -37,13 +53,17 @@ void StatusEffectFollower::update() {
         hide(*this, targetEnemy);
         return;
     }
-    placeAt(*this, *e, statusEffect == 4 ? -0.5f : -1.0f);
+    follow(*e);
 }
 
 void StunEffectFollower::attach(Enemy* enemy) {
     targetEnemy = enemy;
     gameObject->setActive(true);
-    update();
+    follow(*enemy);
+}
+
+void StunEffectFollower::follow(const Enemy& e) {
+    placeOverHead(*this, e, e.isBoss ? 2.5f : 1.5f, 0.0f);
 }
 
 void StunEffectFollower::update() {
@@ -52,13 +72,17 @@ void StunEffectFollower::update() {
         hide(*this, targetEnemy);
         return;
     }
-    placeAt(*this, *e, e->isBoss ? 2.5f : 1.5f);
+    follow(*e);
 }
 
 void GoldLustMark::attach(Enemy* enemy) {
     targetEnemy = enemy;
     gameObject->setActive(true);
-    update();
+    follow(*enemy);
+}
+
+void GoldLustMark::follow(const Enemy& e) {
+    placeOverHead(*this, e, (e.isBoss || e.isMiniBoss || e.isEpicBoss) ? 2.5f : 1.5f, 0.8f);
 }
 
 void GoldLustMark::update() {
@@ -67,7 +91,7 @@ void GoldLustMark::update() {
         hide(*this, targetEnemy);
         return;
     }
-    placeAt(*this, *e, (e->isBoss || e->isMiniBoss || e->isEpicBoss) ? 2.5f : 1.5f);
+    follow(*e);
     transform().localRotation =
         transform().localRotation * Quaternion::angleAxis(180.0f * scene().deltaTime(), Vec3::up());
 }

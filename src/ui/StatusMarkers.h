@@ -17,6 +17,9 @@ public:
 
     void attach(Enemy* enemy);
     void update() override;
+
+  private:
+    void follow(const Enemy& e);
 };
 
 class StunEffectFollower : public Component {
@@ -25,6 +28,9 @@ public:
 
     void attach(Enemy* enemy);
     void update() override;
+
+  private:
+    void follow(const Enemy& e);
 };
 
 class GoldLustMark : public Component {
@@ -33,6 +39,9 @@ public:
 
     void attach(Enemy* enemy);
     void update() override;
+
+  private:
+    void follow(const Enemy& e);
 };
 
 }  // namespace hr

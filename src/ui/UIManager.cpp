@@ -30,9 +30,6 @@ GameObject* UIManager::getPoolObject(const std::vector<GameObject*>& poolList) {
     return nullptr;
 }
 
-void UIManager::updateWavePanel() {}
-void UIManager::updateResourcePanel() {}
-
 void UIManager::updateBossRushButton() {
     GameManager* g = GameManager::Instance;
     if (g && bossRushActive != 0 && g->onWaveNum >= g->maxBossRushWave) bossRushActive = 0;

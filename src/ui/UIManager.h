@@ -12,6 +12,7 @@
 namespace hr {
 
 class GameObject;
+class UiText;
 
 class UIManager : public Component {
 public:
@@ -62,6 +63,13 @@ public:
     bool isWatchingAd = false;
     float videoAdDmgBoostTimer = 0;
     float videoAdGoldBoostTimer = 0;
+
+    // ---- The always-visible panels (the HUD screen) ----
+    UiText* resGoldText = nullptr;
+    UiText* resGemsText = nullptr;
+    UiText* resBpsText = nullptr;
+    UiText* waveNumText = nullptr;
+    UiText* waveHpText = nullptr;
 
     // ---- Scene ----
     std::vector<GameObject*> listMaps;  // index = onMapNum
@@ -150,9 +158,11 @@ public:
     // "1.23M"); reads and keeps no state. Callers format the value with "0" first.
     static std::string convertNumberFormat(std::string_view inputNumString);
 
-    // Screen refreshes; the full screens fill these in.
+    // The wave panel: the wave (or the challenge map's kills) and the enemy health it brings.
     void updateWavePanel();
+    // The gold, gem and blueprint counters; run after every change of them.
     void updateResourcePanel();
+    // Screen refreshes; the full screens fill these in.
     void updateBossRushButton();
     void checkForNewArtifact();
     void endChallengeMap();

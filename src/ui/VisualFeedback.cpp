@@ -1,8 +1,11 @@
 #include "ui/VisualFeedback.h"
 
+#include <algorithm>
+
 #include "platform/Random.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Visual.h"
 
 namespace hr {
 
@@ -47,15 +50,34 @@ void DamageText::update() {
         playAnim = false;
         static constexpr const char* kAnims[4] = {"Dmg Text Anim1", "Dmg Text Anim2", "Dmg Text Anim3",
                                                   "Dmg Text Anim4"};
-        if (auto* a = gameObject->getComponent<Animator>()) a->play(kAnims[Random::range(0, 4)]);
+        if (auto* a = gameObject->getComponent<Animator>()) {
+            anim_ = Random::range(0, 4);
+            a->play(kAnims[anim_]);
+        }
+        if (auto* v = gameObject->getComponent<Visual>()) shownAlpha_ = v->labelColor.a;
     }
     spawnCounter += scene().deltaTime();
-    if (spawnCounter < 0.5f) return;
+    if (spawnCounter < 0.5f) {
+        showRise();
+        return;
+    }
     spawnCounter = 0;
     playAnim = true;
+    if (auto* v = gameObject->getComponent<Visual>()) v->labelColor.a = shownAlpha_;
     gameObject->setParent(parentPoolObject, false);
     gameObject->transform.localPosition = Vec3::zero();
     gameObject->setActive(false);
+}
+
+void DamageText::showRise() {
+    // Canvas pixels over the 0.5 s: up (y runs down) with an easing out, sideways by the anim.
+    static constexpr float kRise[4] = {38, 34, 34, 46};
+    static constexpr float kDrift[4] = {0, -18, 18, 0};
+    const float t = spawnCounter / 0.5f;
+    const float eased = 1 - (1 - t) * (1 - t);
+    transform().localPosition = {kDrift[anim_] * eased, -12 - kRise[anim_] * eased, 0};
+    if (auto* v = gameObject->getComponent<Visual>())
+        v->labelColor.a = shownAlpha_ * (t < 0.6f ? 1.0f : std::max(0.0f, (1 - t) / 0.4f));
 }
 
 }  // namespace hr

@@ -63,16 +63,21 @@ private:
 };
 
 // A floating damage number: plays one of four rise animations, then after 0.5 s goes back under
-// its pool's container and hides.
+// its pool's container and hides. On screen the animation is a rise away from the enemy, each
+// of the four drifting its own way, fading out at the end.
 class DamageText : public Component {
 public:
     GameObject* parentPoolObject = nullptr;
     void onEnable() override;
     void update() override;
 
-private:
+  private:
+    void showRise();
+
     bool playAnim = true;
     float spawnCounter = 0;
+    int anim_ = 0;
+    float shownAlpha_ = 1;
 };
 
 }  // namespace hr

@@ -25,7 +25,7 @@ struct VisualLook {
         Token,     // a disc with an outline and a pointer showing where the object faces
         Polyline,  // `points` (world positions) joined by lines of `lineWidth`
         Polygon,   // `points` (world positions, in order around it) filled, e.g. a map's ground
-        Label,     // only the label
+        Label,     // only the label: over a plate of `color` where that shows, shadowed in `outlineColor`
         Bar,       // a horizontal bar `size` wide and `height` high, filled to `fill` from the left
     };
 
@@ -42,7 +42,8 @@ struct VisualLook {
 
     Shape shape = Shape::Disc;
     // Screen-space visuals (the combat overlay: health bars, damage texts, banners) take their
-    // position in canvas pixels and their size in pixels, and are drawn above the world.
+    // position in canvas pixels and their size and line widths in pixels, and are drawn above
+    // the world; their labels grow with the object's scale.
     bool screenSpace = false;
     int layer = Units;
     Color color = Color::white();

@@ -78,12 +78,18 @@ void Painter::fill(Color c) {
     int firstRow = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
     int endRow = std::min(view_.outputHeight, static_cast<int>(std::ceil(bottom - 0.5f)));
     spans_.clear();
+    // Edges by their top, so that each row looks only at the edges it crosses (a map's path has
+    // hundreds of edges, a row meets a handful).
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    active_.clear();
+    size_t nextEdge = 0;
     for (int row = firstRow; row < endRow; ++row) {
         float y = static_cast<float>(row) + 0.5f;
+        while (nextEdge < edges_.size() && edges_[nextEdge].y0 <= y) active_.push_back(&edges_[nextEdge++]);
+        std::erase_if(active_, [y](const Edge* e) { return e->y1 <= y; });
         crossings_.clear();
-        for (const Edge& e : edges_)
-            if (y >= e.y0 && y < e.y1)
-                crossings_.push_back({e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.winding});
+        for (const Edge* e : active_)
+            crossings_.push_back({e->x0 + (y - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->winding});
         std::sort(crossings_.begin(), crossings_.end());
         int winding = 0;
         for (size_t i = 0; i + 1 < crossings_.size(); ++i) {
@@ -224,8 +230,16 @@ void Painter::outline(std::span<const Vec2> points, float width, Color c) {
 
 void Painter::drawTextureAt(SDL_Texture* texture, float outputX, float outputY, int width, int height,
                             float alpha) {
+    drawTextureAt(texture, outputX, outputY, width, height, Color{1, 1, 1, alpha});
+}
+
+void Painter::drawTextureAt(SDL_Texture* texture, float outputX, float outputY, int width, int height,
+                            Color tint) {
     if (!texture) return;
-    SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f));
+    auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    // Textures are shared: every draw sets both, so no tint is left over for the next one.
+    SDL_SetTextureColorMod(texture, byte(tint.r), byte(tint.g), byte(tint.b));
+    SDL_SetTextureAlphaMod(texture, byte(tint.a));
     SDL_Rect dest{static_cast<int>(std::lround(outputX)), static_cast<int>(std::lround(outputY)), width,
                   height};
     SDL_RenderCopy(renderer_, texture, nullptr, &dest);

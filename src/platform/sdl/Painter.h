@@ -42,6 +42,8 @@ public:
     // Copies a texture to output pixels `x, y` (already scaled; texts are drawn at output size).
     void drawTextureAt(SDL_Texture* texture, float outputX, float outputY, int width, int height,
                        float alpha = 1.0f);
+    // The same with every pixel's colour multiplied by `tint` (a white text drawn in any colour).
+    void drawTextureAt(SDL_Texture* texture, float outputX, float outputY, int width, int height, Color tint);
     // Fills output pixels, letterbox bars included.
     void fillOutputRect(const SDL_Rect& r, Color c);
     // Limits drawing to a rectangle of the canvas, or of the output.
@@ -69,6 +71,7 @@ private:
     SDL_Renderer* renderer_;
     CanvasView view_;
     std::vector<Edge> edges_;
+    std::vector<const Edge*> active_;  // the edges the row being filled crosses
     std::vector<std::pair<float, int>> crossings_;
     std::vector<SDL_Rect> spans_;
     std::vector<Vec2> scratch_;

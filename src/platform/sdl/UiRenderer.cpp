@@ -126,9 +126,14 @@ void UiRenderer::drawElement(const UiElement& e, const UiRect& r) {
     switch (e.kind()) {
         case UiKind::Panel:
         case UiKind::Stack:
-        case UiKind::Grid:
-            painter_.fillRect(r, static_cast<const UiPanel&>(e).color);
+        case UiKind::Grid: {
+            const auto& panel = static_cast<const UiPanel&>(e);
+            if (panel.cornerRadius > 0)
+                painter_.fillRoundedRect(r, panel.cornerRadius, panel.color);
+            else
+                painter_.fillRect(r, panel.color);
             return;
+        }
         case UiKind::Text: {
             const auto& t = static_cast<const UiText&>(e);
             float align = t.align == UiText::HAlign::Left     ? 0.0f
@@ -184,10 +189,14 @@ void UiRenderer::drawImage(const UiImage& image, const UiRect& r, Color tint) {
         return;
     }
     if (partial) painter_.clipTo(filledPart(r, image.fillAmount, image.fillDirection));
-    if (image.sprite.empty()) {
+    float radius = image.cornerRadius >= 0 ? image.cornerRadius
+                   : image.sprite.empty()  ? 0.0f
+                                           : std::min(12.0f, std::min(r.width, r.height) * 0.2f);
+    if (radius > 0)
+        painter_.fillRoundedRect(r, radius, color);
+    else
         painter_.fillRect(r, color);
-    } else {
-        painter_.fillRoundedRect(r, std::min(12.0f, std::min(r.width, r.height) * 0.2f), color);
+    if (!image.sprite.empty()) {
         // The initial names a picture on its own; on a button with a label it would only clutter.
         float side = std::min(r.width, r.height);
         if (side >= 14.0f && image.children().empty()) {

@@ -53,40 +53,75 @@ void WorldRenderer::draw(std::span<Scene* const> scenes) {
     }
 }
 
+void WorldRenderer::screenOutline(const Visual& v, std::span<const Vec2> points) {
+    if (v.lineWidth > 0 && v.outlineColor.a > 0)
+        painter_.outline(points, std::max(1.0f, v.lineWidth), v.outlineColor);
+}
+
 void WorldRenderer::drawScreenVisual(const Visual& v) {
     Vec3 p = v.transform().position();
     Vec2 at{p.x, p.y};
-    float size = v.size * v.transform().lossyScale().x;
+    float scale = v.transform().lossyScale().x;
+    float size = v.size * scale;
     float half = size * 0.5f;
     switch (v.shape) {
         case Visual::Shape::Disc:
-        case Visual::Shape::Token: painter_.fillCircle(at, half, v.color); break;
-        case Visual::Shape::Ring: painter_.ring(at, half, std::max(1.0f, v.lineWidth), v.color); break;
-        case Visual::Shape::Square: painter_.fillRect({at.x - half, at.y - half, size, size}, v.color); break;
+        case Visual::Shape::Token:
+            painter_.fillCircle(at, half, v.color);
+            if (v.lineWidth > 0 && v.outlineColor.a > 0)
+                painter_.ring(at, half, std::max(1.0f, v.lineWidth), v.outlineColor);
+            break;
+        case Visual::Shape::Ring:
+            painter_.ring(at, half, std::max(1.0f, v.lineWidth), v.color);
+            break;
+        case Visual::Shape::Square: {
+            Vec2 points[4] = {{at.x - half, at.y - half},
+                              {at.x + half, at.y - half},
+                              {at.x + half, at.y + half},
+                              {at.x - half, at.y + half}};
+            painter_.fillPolygon(points, v.color);
+            screenOutline(v, points);
+            break;
+        }
         case Visual::Shape::Diamond: {
             Vec2 points[4] = {{at.x, at.y - half}, {at.x + half, at.y}, {at.x, at.y + half}, {at.x - half, at.y}};
             painter_.fillPolygon(points, v.color);
+            screenOutline(v, points);
             break;
         }
         case Visual::Shape::Triangle: {
             // Points down at what it marks, as an arrow over a head does.
             Vec2 points[3] = {{at.x, at.y + half}, {at.x + half, at.y - half}, {at.x - half, at.y - half}};
             painter_.fillPolygon(points, v.color);
+            screenOutline(v, points);
             break;
         }
         case Visual::Shape::Bar: {
             UiRect back{at.x - half, at.y - v.height * 0.5f, size, v.height};
+            if (v.lineWidth > 0 && v.outlineColor.a > 0) {
+                float w = std::max(1.0f, v.lineWidth);
+                painter_.fillRect({back.x - w, back.y - w, back.width + 2 * w, back.height + 2 * w},
+                                  v.outlineColor);
+            }
             painter_.fillRect(back, v.color);
             UiRect filled = back;
             filled.width = size * std::clamp(v.fill, 0.0f, 1.0f);
-            if (filled.width > 0) painter_.fillRect(filled, v.fillColor);
+            if (filled.width > 0) {
+                painter_.fillRect(filled, v.fillColor);
+                // A lighter top edge gives the bar some body.
+                Color shine{v.fillColor.r + (1 - v.fillColor.r) * 0.4f,
+                            v.fillColor.g + (1 - v.fillColor.g) * 0.4f,
+                            v.fillColor.b + (1 - v.fillColor.b) * 0.4f, v.fillColor.a};
+                painter_.fillRect({filled.x, filled.y, filled.width, std::max(1.0f, filled.height * 0.35f)},
+                                  shine);
+            }
             break;
         }
         case Visual::Shape::Polyline:
         case Visual::Shape::Polygon:
         case Visual::Shape::Label: break;
     }
-    if (!v.label.empty()) drawLabel(v, at);
+    if (!v.label.empty()) drawLabel(v, at, scale);
 }
 
 bool WorldRenderer::project(const Camera& camera, std::span<const Vec3> worldPoints,
@@ -176,19 +211,34 @@ void WorldRenderer::drawVisual(const Visual& v, const Camera& camera) {
         case Visual::Shape::Bar:  // bars live on the screen overlay
             break;
     }
-    if (!v.label.empty()) drawLabel(v, at);
+    if (!v.label.empty()) drawLabel(v, at, 1.0f);
 }
 
-void WorldRenderer::drawLabel(const Visual& v, Vec2 at) {
+void WorldRenderer::drawLabel(const Visual& v, Vec2 at, float scale) {
+    if (v.labelColor.a <= 0) return;
     const CanvasView& view = painter_.view();
     TextStyle style;
-    style.pixelSize = std::max(1, static_cast<int>(std::lround(v.labelSize * view.scale)));
-    style.color = v.labelColor;
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(v.labelSize * scale * view.scale)));
+    // Drawn white and tinted: one texture serves every colour and the shadow.
+    style.color = Color::white();
     style.richText = false;
     const TextTexture& text = texts_.get(v.label, style);
     Vec2 o = view.toOutput(at);
-    painter_.drawTextureAt(text.texture, o.x - text.width * 0.5f, o.y - text.height * 0.5f, text.width,
-                           text.height);
+    float x = o.x - text.width * 0.5f, y = o.y - text.height * 0.5f;
+    if (v.shape == Visual::Shape::Label) {
+        if (v.color.a > 0) {
+            float padX = text.height * 0.45f, padY = text.height * 0.12f;
+            UiRect plate{(x - padX - view.offset.x) / view.scale, (y - padY - view.offset.y) / view.scale,
+                         (text.width + 2 * padX) / view.scale, (text.height + 2 * padY) / view.scale};
+            painter_.fillRoundedRect(plate, plate.height * 0.3f, v.color);
+        }
+        if (v.outlineColor.a > 0) {
+            float offset = std::max(1.0f, std::round(static_cast<float>(style.pixelSize) / 14.0f));
+            painter_.drawTextureAt(text.texture, x + offset, y + offset, text.width, text.height,
+                                   v.outlineColor.withAlpha(v.outlineColor.a * v.labelColor.a));
+        }
+    }
+    painter_.drawTextureAt(text.texture, x, y, text.width, text.height, v.labelColor);
 }
 
 }  // namespace hr

@@ -25,7 +25,10 @@ public:
 private:
     void drawVisual(const Visual& v, const Camera& camera);
     void drawScreenVisual(const Visual& v);
-    void drawLabel(const Visual& v, Vec2 at);
+    // The label centred on `at`, `scale` times its size; a Label shape's with its plate and shadow.
+    void drawLabel(const Visual& v, Vec2 at, float scale);
+    // A shape's outline on the screen overlay, where it has one.
+    void screenOutline(const Visual& v, std::span<const Vec2> points);
     // The corners of `worldPoints` on the canvas; false when one is behind the camera.
     bool project(const Camera& camera, std::span<const Vec3> worldPoints, std::vector<Vec2>& out) const;
     void fillWithOutline(const Visual& v, float outlinePixels);

@@ -45,25 +45,25 @@ const std::set<std::string, std::less<>> kCommonKeys{"kind",   "name",      "act
 std::set<std::string, std::less<>> keysOf(UiKind kind) {
     switch (kind) {
         case UiKind::Panel:
-            return {"color"};
+            return {"color", "radius"};
         case UiKind::Text:
             return {"text", "color", "fontSize", "align", "verticalAlign", "rich", "wrap"};
         case UiKind::Image:
-            return {"sprite", "color", "fill", "fillDirection"};
+            return {"sprite", "color", "radius", "fill", "fillDirection"};
         case UiKind::Button:
-            return {"sprite", "color", "interactable", "onClick", "arg"};
+            return {"sprite", "color", "radius", "interactable", "onClick", "arg"};
         case UiKind::Toggle:
-            return {"sprite", "color", "interactable", "onClick", "arg", "isOn", "checkColor"};
+            return {"sprite", "color", "radius", "interactable", "onClick", "arg", "isOn", "checkColor"};
         case UiKind::Slider:
-            return {"sprite", "color", "interactable", "onClick",
-                    "arg",    "value", "fillColor",    "fillDirection"};
+            return {"sprite", "color", "radius",    "interactable", "onClick",
+                    "arg",    "value", "fillColor", "fillDirection"};
         case UiKind::TextInput:
-            return {"sprite", "color",       "interactable", "onClick",  "arg",
-                    "text",   "placeholder", "textColor",    "fontSize", "characterLimit"};
+            return {"sprite", "color",       "radius",    "interactable", "onClick",       "arg",
+                    "text",   "placeholder", "textColor", "fontSize",     "characterLimit"};
         case UiKind::Stack:
-            return {"color", "direction", "spacing", "padding", "align", "stretchChildren"};
+            return {"color", "radius", "direction", "spacing", "padding", "align", "stretchChildren"};
         case UiKind::Grid:
-            return {"color", "cellSize", "spacing", "padding", "columns"};
+            return {"color", "radius", "cellSize", "spacing", "padding", "columns"};
     }
     return {};
 }
@@ -268,6 +268,7 @@ private:
     void readImage(const json& j, UiImage& image) {
         readString(j, "sprite", image.sprite);
         readColor(j, "color", image.color);
+        readFloat(j, "radius", image.cornerRadius, 0, 1000);
         readFloat(j, "fill", image.fillAmount, 0, 1);
         readChoice<UiImage::FillDirection>(j, "fillDirection", image.fillDirection,
                                            {{"leftToRight", UiImage::FillDirection::LeftToRight},
@@ -285,7 +286,10 @@ private:
     }
 
     void readKind(const json& j, UiElement& e) {
-        if (auto* panel = dynamic_cast<UiPanel*>(&e)) readColor(j, "color", panel->color);
+        if (auto* panel = dynamic_cast<UiPanel*>(&e)) {
+            readColor(j, "color", panel->color);
+            readFloat(j, "radius", panel->cornerRadius, 0, 1000);
+        }
         if (auto* stack = dynamic_cast<UiStack*>(&e)) {
             readChoice<UiStack::Direction>(
                 j, "direction", stack->direction,

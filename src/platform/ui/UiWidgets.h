@@ -21,6 +21,7 @@ public:
     UiPanel() : UiElement(UiKind::Panel) {}
 
     Color color = Color::clear();
+    float cornerRadius = 0.0f;  // canvas pixels
 
 protected:
     explicit UiPanel(UiKind kind) : UiElement(kind) {}
@@ -60,7 +61,10 @@ public:
 
     std::string sprite;
     Color color = Color::white();  // tints the sprite
-    float fillAmount = 1.0f;       // the part shown, 0 to 1, from the start of `fillDirection`
+    // Canvas pixels; negative leaves it to the picture: a sprite is rounded a little, a plain
+    // rectangle not at all.
+    float cornerRadius = -1.0f;
+    float fillAmount = 1.0f;  // the part shown, 0 to 1, from the start of `fillDirection`
     FillDirection fillDirection = FillDirection::LeftToRight;
 
 protected:

@@ -1,0 +1,101 @@
+#include "heroes/TowerBuildMenu.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "combat/TowerManager.h"
+#include "core/Tower.h"
+#include "platform/ui/UiBinder.h"
+#include "platform/ui/UiLayout.h"
+
+namespace hr {
+
+namespace {
+int argumentOf(const std::string& argument) {
+    int value = 0;
+    std::from_chars(argument.data(), argument.data() + argument.size(), value);
+    return value;
+}
+}  // namespace
+
+void TowerBuildMenu::bindScreen(UiElement& screen, UiHandlers& handlers) {
+    handlers.add("clickedBuild", [this](const std::string& cell) {
+        size_t i = static_cast<size_t>(argumentOf(cell));
+        if (i < cells.size()) cells[i].clickedBuild();
+    });
+    handlers.add("clickedBuildPage", [this](const std::string& step) { clickedBuildPage(argumentOf(step)); });
+    UiBinder b(screen, handlers);
+    buildCellGrid = b.bind<UiGrid>("buildCellGrid");
+    buildPageText = b.bind<UiText>("buildPageText");
+    buildPrevButton = b.bind<UiButton>("buildPrevButton");
+    buildNextButton = b.bind<UiButton>("buildNextButton");
+    buildEmptyText = b.bind<UiElement>("buildEmptyText");
+    UiElement* cellLayout = b.bind<UiElement>("buildCell");
+    b.finish();
+
+    // The layout's cell is the pattern of every hero's cell.
+    std::unique_ptr<UiElement> pattern = cellLayout->detach();
+    const std::vector<Tower*>& roster = TowerManager::Instance->listTowers;
+    cells.resize(roster.size());
+    for (size_t i = 0; i < roster.size(); ++i) {
+        UiElement& cell = buildCellGrid->addChild(pattern->clone());
+        if (auto* build = dynamic_cast<UiSelectable*>(cell.find("buildButton")))
+            build->argument = std::to_string(i);
+        cells[i].bind(cell, handlers, roster[i]);
+        cell.setActive(false);
+    }
+}
+
+void TowerBuildMenu::onEnable() {
+    page = 0;
+    updateMenu();
+}
+
+std::vector<TowerBuildCell*> TowerBuildMenu::listedCells() {
+    std::vector<TowerBuildCell*> listed;
+    for (TowerBuildCell& cell : cells)
+        if (cell.thisTower->isUnlocked && cell.slotOnPlayedMap() == 0) listed.push_back(&cell);
+    return listed;
+}
+
+int TowerBuildMenu::cellsPerPage() const {
+    if (!buildCellGrid) return 1;
+    const UiRect area = buildCellGrid->rect();
+    const UiPadding& pad = buildCellGrid->padding;
+    const float rowHeight = buildCellGrid->cellSize.y + buildCellGrid->spacing.y;
+    const int rows =
+        static_cast<int>((area.height - pad.top - pad.bottom + buildCellGrid->spacing.y) / rowHeight);
+    return std::max(1, buildCellGrid->columnsFor(area) * std::max(1, rows));
+}
+
+void TowerBuildMenu::updateMenu() {
+    if (!buildCellGrid) return;
+    for (TowerBuildCell& cell : cells) {
+        cell.updateCell();
+        cell.element()->setActive(false);
+    }
+    const std::vector<TowerBuildCell*> listed = listedCells();
+    const int perPage = cellsPerPage();
+    const int pages = std::max(1, (static_cast<int>(listed.size()) + perPage - 1) / perPage);
+    page = std::clamp(page, 0, pages - 1);
+    const size_t first = static_cast<size_t>(page * perPage);
+    for (size_t i = first; i < listed.size() && i < first + static_cast<size_t>(perPage); ++i)
+        listed[i]->element()->setActive(true);
+
+    buildEmptyText->setActive(listed.empty());
+    const bool paged = pages > 1;
+    buildPageText->setActive(paged);
+    buildPrevButton->setActive(paged);
+    buildNextButton->setActive(paged);
+    buildPageText->text = std::to_string(page + 1) + " / " + std::to_string(pages);
+    buildPrevButton->interactable = page > 0;
+    buildNextButton->interactable = page + 1 < pages;
+}
+
+void TowerBuildMenu::clickedBuildPage(int step) {
+    page += step;
+    updateMenu();
+}
+
+}  // namespace hr
