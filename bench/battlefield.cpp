@@ -16,6 +16,7 @@
 #include "core/SceneLoadManager.h"
 #include "core/Tower.h"
 #include "core/TowerSubClass.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -32,6 +33,7 @@ struct Battlefield {
 
     explicit Battlefield(int heroes) {
         Random::initState(99);
+        Log::setQuietInfo(true);
         buildGameScene(*scene);
         DataManager::Instance->onTutNum = 99;
         SceneLoadManager::Instance->gameIsLoaded = true;
