@@ -1,0 +1,178 @@
+#include "server/api/RequestFields.h"
+
+namespace hr::server {
+
+size_t utf8Length(std::string_view text) {
+    size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+RequestFields RequestFields::parse(std::string_view body) {
+    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        return RequestFields(nlohmann::json::object(), "");
+    nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
+    if (json.is_discarded() || !json.is_object())
+        throw ApiError(ErrorKind::InvalidParams, "The request body is not a JSON object.",
+                       {{"body", {"The request body must be one JSON object in UTF-8."}}});
+    return RequestFields(std::move(json), "");
+}
+
+const nlohmann::json* RequestFields::find(const char* key) const {
+    auto it = json_.find(key);
+    if (it == json_.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+void RequestFields::fail(const std::string& key, std::string message) {
+    details_[prefix_ + key].push_back(std::move(message));
+}
+
+bool RequestFields::checkText(const std::string& key, const std::string& text) {
+    if (text.find('\0') == std::string::npos) return true;
+    fail(key, "The field " + key + " must not contain the NUL character.");
+    return false;
+}
+
+std::string RequestFields::requiredString(const char* key, size_t minChars, size_t maxChars) {
+    const nlohmann::json* value = find(key);
+    if (!value) {
+        fail(key, std::string("The ") + key + " field is required.");
+        return {};
+    }
+    if (!value->is_string()) {
+        fail(key, std::string("The field ") + key + " must be a string.");
+        return {};
+    }
+    std::string text = value->get<std::string>();
+    size_t length = utf8Length(text);
+    if (length < minChars || length > maxChars) {
+        fail(key, std::string("The field ") + key + " must be a string with a minimum length of " +
+                      std::to_string(minChars) + " and a maximum length of " + std::to_string(maxChars) + ".");
+        return {};
+    }
+    if (!checkText(key, text)) return {};
+    return text;
+}
+
+std::optional<std::string> RequestFields::optionalString(const char* key, size_t maxChars) {
+    if (!find(key)) return std::nullopt;
+    std::string text = requiredString(key, 0, maxChars);
+    return text;
+}
+
+bool RequestFields::optionalBool(const char* key, bool fallback) {
+    const nlohmann::json* value = find(key);
+    if (!value) return fallback;
+    if (!value->is_boolean()) {
+        fail(key, std::string("The field ") + key + " must be true or false.");
+        return fallback;
+    }
+    return value->get<bool>();
+}
+
+std::optional<int64_t> RequestFields::optionalInt(const char* key, int64_t min, int64_t max) {
+    const nlohmann::json* value = find(key);
+    if (!value) return std::nullopt;
+    bool inRange = false;
+    int64_t result = 0;
+    if (value->is_number_integer()) {
+        if (value->is_number_unsigned()) {
+            uint64_t u = value->get<uint64_t>();
+            inRange = u <= static_cast<uint64_t>(max) && max >= 0 && static_cast<int64_t>(u) >= min;
+            result = static_cast<int64_t>(u);
+        } else {
+            result = value->get<int64_t>();
+            inRange = result >= min && result <= max;
+        }
+    }
+    if (!inRange) {
+        fail(key, std::string("The field ") + key + " must be a whole number between " + std::to_string(min) +
+                      " and " + std::to_string(max) + ".");
+        return std::nullopt;
+    }
+    return result;
+}
+
+int64_t RequestFields::requiredInt(const char* key, int64_t min, int64_t max) {
+    if (!find(key)) {
+        fail(key, std::string("The ") + key + " field is required.");
+        return 0;
+    }
+    return optionalInt(key, min, max).value_or(0);
+}
+
+std::optional<std::vector<std::string>> RequestFields::optionalStringList(const char* key, size_t maxItems) {
+    const nlohmann::json* value = find(key);
+    if (!value) return std::nullopt;
+    if (!value->is_array() || value->size() > maxItems) {
+        fail(key, std::string("The field ") + key + " must be a list of at most " + std::to_string(maxItems) +
+                      " strings.");
+        return std::nullopt;
+    }
+    std::vector<std::string> items;
+    for (const auto& item : *value) {
+        if (!item.is_string()) {
+            fail(key, std::string("Every element of ") + key + " must be a string.");
+            return std::nullopt;
+        }
+        items.push_back(item.get<std::string>());
+        if (!checkText(key, items.back())) return std::nullopt;
+    }
+    return items;
+}
+
+std::optional<std::vector<std::pair<std::string, std::string>>> RequestFields::optionalStringMap(const char* key) {
+    const nlohmann::json* value = find(key);
+    if (!value) return std::nullopt;
+    if (!value->is_object()) {
+        fail(key, std::string("The field ") + key + " must be an object of string values.");
+        return std::nullopt;
+    }
+    std::vector<std::pair<std::string, std::string>> items;
+    for (const auto& [name, item] : value->items()) {
+        if (!item.is_string()) {
+            fail(key, std::string("The value of ") + key + "." + name + " must be a string.");
+            continue;
+        }
+        if (!checkText(key, name)) continue;
+        items.emplace_back(name, item.get<std::string>());
+        checkText(key, items.back().second);
+    }
+    return items;
+}
+
+std::optional<std::vector<RequestFields>> RequestFields::optionalObjectList(const char* key, size_t maxItems) {
+    const nlohmann::json* value = find(key);
+    if (!value) return std::nullopt;
+    if (!value->is_array() || value->size() > maxItems) {
+        fail(key, std::string("The field ") + key + " must be a list of at most " + std::to_string(maxItems) +
+                      " objects.");
+        return std::nullopt;
+    }
+    std::vector<RequestFields> items;
+    for (size_t i = 0; i < value->size(); ++i) {
+        const auto& item = (*value)[i];
+        std::string name = prefix_ + key + "[" + std::to_string(i) + "].";
+        if (!item.is_object()) {
+            fail(std::string(key) + "[" + std::to_string(i) + "]", "Each element must be an object.");
+            continue;
+        }
+        items.push_back(RequestFields(item, name));
+    }
+    return items;
+}
+
+void RequestFields::absorb(const RequestFields& element) {
+    for (const auto& [key, messages] : element.details_)
+        for (const auto& m : messages) details_[key].push_back(m);
+}
+
+void RequestFields::finish() {
+    if (details_.empty()) return;
+    std::string message = "Invalid input parameters";
+    throw ApiError(ErrorKind::InvalidParams, message, details_);
+}
+
+}  // namespace hr::server

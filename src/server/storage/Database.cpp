@@ -1,0 +1,138 @@
+#include "server/storage/Database.h"
+
+#include <future>
+
+#include "platform/Log.h"
+#include "server/storage/Schema.h"
+
+namespace hr::server {
+
+Database::Database(std::string location, size_t maxBatch)
+    : location_(std::move(location)), maxBatch_(maxBatch == 0 ? 1 : maxBatch) {
+    writer_ = openSqlConnection(location_);
+    dialect_ = writer_->dialect();
+    migrateSchema(*writer_);
+    writerThread_ = std::thread([this] { writerLoop(); });
+}
+
+Database::~Database() { stop(); }
+
+Database::Lease::Lease(Database& database) : db(database), uncaught(std::uncaught_exceptions()) {
+    {
+        std::lock_guard lock(db.poolMutex_);
+        if (!db.idleReaders_.empty()) {
+            connection = std::move(db.idleReaders_.back());
+            db.idleReaders_.pop_back();
+        }
+    }
+    if (!connection) connection = openSqlConnection(db.location_);
+}
+
+Database::Lease::~Lease() {
+    // A connection that failed mid-read may be broken; a fresh one replaces it next time.
+    if (std::uncaught_exceptions() > uncaught) return;
+    std::lock_guard lock(db.poolMutex_);
+    db.idleReaders_.push_back(std::move(connection));
+}
+
+void Database::write(WriteOp op, WriteDone done) {
+    {
+        std::lock_guard lock(queueMutex_);
+        if (!stopping_) {
+            queue_.push_back(PendingWrite{std::move(op), std::move(done)});
+            queueReady_.notify_one();
+            return;
+        }
+    }
+    done(std::make_exception_ptr(SqlError("the server is shutting down")));
+}
+
+void Database::writeAndWait(WriteOp op) {
+    std::promise<void> finished;
+    auto future = finished.get_future();
+    write(std::move(op), [&finished](std::exception_ptr error) {
+        if (error)
+            finished.set_exception(error);
+        else
+            finished.set_value();
+    });
+    future.get();
+}
+
+void Database::stop() {
+    {
+        std::lock_guard lock(queueMutex_);
+        if (stopping_ && !writerThread_.joinable()) return;
+        stopping_ = true;
+        queueReady_.notify_all();
+    }
+    if (writerThread_.joinable()) writerThread_.join();
+}
+
+WriterStats Database::writerStats() const {
+    std::lock_guard lock(queueMutex_);
+    WriterStats s = stats_;
+    s.queued = queue_.size();
+    return s;
+}
+
+void Database::writerLoop() {
+    std::vector<PendingWrite> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(queueMutex_);
+            queueReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, and everything is written
+            while (!queue_.empty() && batch.size() < maxBatch_) {
+                batch.push_back(std::move(queue_.front()));
+                queue_.pop_front();
+            }
+        }
+        runBatch(batch);
+        batch.clear();
+    }
+}
+
+void Database::runBatch(std::vector<PendingWrite>& batch) {
+    std::vector<std::exception_ptr> results(batch.size());
+    std::exception_ptr batchError;
+    try {
+        if (!writer_) writer_ = openSqlConnection(location_);
+        writer_->begin();
+        for (size_t i = 0; i < batch.size(); ++i) {
+            writer_->executeScript("SAVEPOINT one_write");
+            try {
+                batch[i].op(*writer_);
+                writer_->executeScript("RELEASE SAVEPOINT one_write");
+            } catch (...) {
+                results[i] = std::current_exception();
+                writer_->executeScript("ROLLBACK TO SAVEPOINT one_write");
+                writer_->executeScript("RELEASE SAVEPOINT one_write");
+            }
+        }
+        writer_->commit();
+    } catch (const std::exception& e) {
+        batchError = std::current_exception();
+        Log::error(std::string("event=write_batch_failed reason=\"") + e.what() + "\"");
+        try {
+            if (writer_) writer_->rollback();
+        } catch (...) {
+        }
+        writer_.reset();  // reopened for the next batch
+    }
+    {
+        std::lock_guard lock(queueMutex_);
+        ++stats_.batches;
+        stats_.writes += batch.size();
+        if (batchError) ++stats_.failedCommits;
+    }
+    for (size_t i = 0; i < batch.size(); ++i) {
+        try {
+            batch[i].done(batchError ? batchError : results[i]);
+        } catch (const std::exception& e) {
+            Log::error(std::string("event=write_completion_failed reason=\"") + e.what() + "\"");
+        }
+    }
+}
+
+}  // namespace hr::server
