@@ -178,11 +178,14 @@ void BackendService::updateUserData(const Caller& caller, RequestFields& f, Resp
     writeThenRespond(
         [caller, updates, removals, isPublic, totalLimit](SqlConnection& c) {
             records::DataVersion current = records::bumpDataVersion(c, caller.playerRef);
+            const auto sizes = records::userDataSizes(c, caller.playerRef);
+            auto sizeOf = [&sizes](const std::string& key) {
+                auto it = sizes.find(key);
+                return it == sizes.end() ? int64_t{0} : it->second;
+            };
             int64_t total = current.totalSize;
-            for (const auto& [key, value] : updates)
-                total += static_cast<int64_t>(key.size() + value.size()) -
-                         records::userDataSize(c, caller.playerRef, key).value_or(0);
-            for (const auto& key : removals) total -= records::userDataSize(c, caller.playerRef, key).value_or(0);
+            for (const auto& [key, value] : updates) total += static_cast<int64_t>(key.size() + value.size()) - sizeOf(key);
+            for (const auto& key : removals) total -= sizeOf(key);
             if (total > totalLimit)
                 throw ApiError(ErrorKind::TotalDataSizeExceeded,
                                "The player's data would exceed " + std::to_string(totalLimit) + " bytes.");

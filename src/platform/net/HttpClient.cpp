@@ -54,6 +54,11 @@ void HttpClient::setBaseUrl(std::string baseUrl) {
     baseUrl_ = std::move(baseUrl);
 }
 
+void HttpClient::setMaxConnectionsPerHost(long count) {
+    curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, count);
+    curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAXCONNECTS, count);
+}
+
 HttpClient::RequestId HttpClient::postJson(std::string_view path, std::string body, const HttpHeaders& headers,
                                            Callback done, std::chrono::milliseconds timeout) {
     auto t = std::make_unique<Transfer>();

@@ -39,6 +39,9 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     void setBaseUrl(std::string baseUrl);
+    // Caps the connections open to one host; further requests wait inside the client for a
+    // free one. Without a cap (the default) every concurrent request may open its own.
+    void setMaxConnectionsPerHost(long count);
     const std::string& baseUrl() const { return baseUrl_; }
 
     // POSTs `body` as application/json to baseUrl + path ("/Client/GetTime").

@@ -1,5 +1,7 @@
 #include "server/api/RequestFields.h"
 
+#include <rapidjson/document.h>
+
 namespace hr::server {
 
 size_t utf8Length(std::string_view text) {
@@ -9,14 +11,52 @@ size_t utf8Length(std::string_view text) {
     return count;
 }
 
+namespace {
+
+constexpr int kMaxDepth = 32;
+
+[[noreturn]] void notAnObject() {
+    throw ApiError(ErrorKind::InvalidParams, "The request body is not a JSON object.",
+                   {{"body", {"The request body must be one JSON object in UTF-8."}}});
+}
+
+nlohmann::json toJson(const rapidjson::Value& v, int depth) {
+    if (depth > kMaxDepth) notAnObject();
+    switch (v.GetType()) {
+        case rapidjson::kNullType: return nullptr;
+        case rapidjson::kFalseType: return false;
+        case rapidjson::kTrueType: return true;
+        case rapidjson::kStringType: return std::string(v.GetString(), v.GetStringLength());
+        case rapidjson::kNumberType:
+            if (v.IsInt64()) return v.GetInt64();
+            if (v.IsUint64()) return v.GetUint64();
+            return v.GetDouble();
+        case rapidjson::kArrayType: {
+            nlohmann::json out = nlohmann::json::array();
+            for (const auto& item : v.GetArray()) out.push_back(toJson(item, depth + 1));
+            return out;
+        }
+        default: {
+            nlohmann::json out = nlohmann::json::object();
+            // A repeated key keeps its last value.
+            for (const auto& m : v.GetObject())
+                out[std::string(m.name.GetString(), m.name.GetStringLength())] = toJson(m.value, depth + 1);
+            return out;
+        }
+    }
+}
+
+}  // namespace
+
 RequestFields RequestFields::parse(std::string_view body) {
     if (body.find_first_not_of(" \t\r\n") == std::string_view::npos)
         return RequestFields(nlohmann::json::object(), "");
-    nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
-    if (json.is_discarded() || !json.is_object())
-        throw ApiError(ErrorKind::InvalidParams, "The request body is not a JSON object.",
-                       {{"body", {"The request body must be one JSON object in UTF-8."}}});
-    return RequestFields(std::move(json), "");
+    // RapidJSON reads long strings (a save is 8 KB of text) several times faster than the
+    // general JSON library, which then holds the small tree the handlers read.
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(body.data(), body.size());
+    if (document.HasParseError() || !document.IsObject()) notAnObject();
+    return RequestFields(toJson(document, 0), "");
 }
 
 const nlohmann::json* RequestFields::find(const char* key) const {

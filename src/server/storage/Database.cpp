@@ -12,6 +12,15 @@ Database::Database(std::string location, size_t maxBatch)
     writer_ = openSqlConnection(location_);
     dialect_ = writer_->dialect();
     migrateSchema(*writer_);
+    if (dialect_ == SqlDialect::Sqlite) {
+        // A checkpoint copies the WAL into the database file and syncs it. A thread of its own
+        // does most of that copying while the writer goes on; the writer checkpoints only when
+        // the WAL passes 16 MB, finding little left to copy, and that lets the WAL start over
+        // (a checkpoint running beside a busy writer never catches up with it, so without
+        // this the WAL would grow without end).
+        writer_->executeScript("PRAGMA wal_autocheckpoint=4096");
+        checkpointThread_ = std::thread([this] { checkpointLoop(); });
+    }
     writerThread_ = std::thread([this] { writerLoop(); });
 }
 
@@ -67,6 +76,33 @@ void Database::stop() {
         queueReady_.notify_all();
     }
     if (writerThread_.joinable()) writerThread_.join();
+    {
+        std::lock_guard lock(queueMutex_);
+        writerFinished_ = true;
+    }
+    checkpointWake_.notify_all();
+    if (checkpointThread_.joinable()) checkpointThread_.join();
+}
+
+void Database::checkpointLoop() {
+    std::unique_ptr<SqlConnection> connection;
+    std::unique_lock lock(queueMutex_);
+    for (;;) {
+        const bool finished =
+            checkpointWake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return writerFinished_; });
+        lock.unlock();
+        try {
+            if (!connection) connection = openSqlConnection(location_);
+            // At the end the writer is done, so the WAL can be emptied completely.
+            connection->executeScript(finished ? "PRAGMA wal_checkpoint(TRUNCATE)"
+                                                                            : "PRAGMA wal_checkpoint(PASSIVE)");
+        } catch (const std::exception& e) {
+            Log::error(std::string("event=checkpoint_failed reason=\"") + e.what() + "\"");
+            connection.reset();
+        }
+        lock.lock();
+        if (finished) return;
+    }
 }
 
 WriterStats Database::writerStats() const {
@@ -100,14 +136,14 @@ void Database::runBatch(std::vector<PendingWrite>& batch) {
         if (!writer_) writer_ = openSqlConnection(location_);
         writer_->begin();
         for (size_t i = 0; i < batch.size(); ++i) {
-            writer_->executeScript("SAVEPOINT one_write");
+            writer_->savepoint();
             try {
                 batch[i].op(*writer_);
-                writer_->executeScript("RELEASE SAVEPOINT one_write");
+                writer_->releaseSavepoint();
             } catch (...) {
                 results[i] = std::current_exception();
-                writer_->executeScript("ROLLBACK TO SAVEPOINT one_write");
-                writer_->executeScript("RELEASE SAVEPOINT one_write");
+                writer_->rollbackToSavepoint();
+                writer_->releaseSavepoint();
             }
         }
         writer_->commit();

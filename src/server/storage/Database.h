@@ -73,6 +73,7 @@ private:
 
     void writerLoop();
     void runBatch(std::vector<PendingWrite>& batch);
+    void checkpointLoop();
 
     std::string location_;
     SqlDialect dialect_;
@@ -85,9 +86,13 @@ private:
     std::condition_variable queueReady_;
     std::deque<PendingWrite> queue_;
     bool stopping_ = false;
+    bool writerFinished_ = false;
     WriterStats stats_;
     std::unique_ptr<SqlConnection> writer_;
     std::thread writerThread_;
+    // SQLite only: moves the WAL into the database file off the writer's path (see .cpp).
+    std::thread checkpointThread_;
+    std::condition_variable checkpointWake_;
 };
 
 }  // namespace hr::server

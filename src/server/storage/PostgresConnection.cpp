@@ -75,6 +75,10 @@ public:
         tx_.reset();
     }
 
+    void savepoint() override { executeScript("SAVEPOINT one_write"); }
+    void releaseSavepoint() override { executeScript("RELEASE SAVEPOINT one_write"); }
+    void rollbackToSavepoint() override { executeScript("ROLLBACK TO SAVEPOINT one_write"); }
+
 private:
     pqxx::result run(const SqlStatement& statement, std::initializer_list<SqlValue> params) {
         std::string name = "s" + std::to_string(statement.id());

@@ -35,7 +35,7 @@ const SqlStatement kSetBanned("UPDATE players SET banned = $2, ban_reason = $3 W
 // User data
 const SqlStatement kBumpDataVersion(
     "UPDATE players SET data_version = data_version + 1 WHERE id = $1 RETURNING data_version, data_size");
-const SqlStatement kUserDataSize("SELECT size FROM user_data WHERE player_ref = $1 AND data_key = $2");
+const SqlStatement kUserDataSizes("SELECT data_key, size FROM user_data WHERE player_ref = $1");
 const SqlStatement kUpsertUserData(
     "INSERT INTO user_data (player_ref, data_key, value, size, is_public, updated_at) VALUES ($1, $2, $3, $4, $5, $6) "
     "ON CONFLICT (player_ref, data_key) DO UPDATE SET value = excluded.value, size = excluded.size, "
@@ -169,10 +169,10 @@ DataVersion bumpDataVersion(SqlConnection& c, int64_t playerRef) {
     return DataVersion{rows.front().integer(0), rows.front().integer(1)};
 }
 
-std::optional<int64_t> userDataSize(SqlConnection& c, int64_t playerRef, const std::string& key) {
-    auto rows = c.query(kUserDataSize, {playerRef, key});
-    if (rows.empty()) return std::nullopt;
-    return rows.front().integer(0);
+std::map<std::string, int64_t> userDataSizes(SqlConnection& c, int64_t playerRef) {
+    std::map<std::string, int64_t> out;
+    for (const auto& r : c.query(kUserDataSizes, {playerRef})) out[r.text(0)] = r.integer(1);
+    return out;
 }
 
 void upsertUserData(SqlConnection& c, int64_t playerRef, const std::string& key, const std::string& value,
@@ -221,6 +221,7 @@ std::optional<StatisticDefinition> findDefinition(SqlConnection& c, const std::s
 }
 
 StatisticDefinition ensureDefinition(SqlConnection& c, const std::string& titleId, const StatisticDefinition& fresh) {
+    if (auto stored = findDefinition(c, titleId, fresh.name)) return *stored;
     c.execute(kInsertDefinition, {titleId, fresh.name, std::string(aggregationName(fresh.aggregation)),
                                   std::string(resetIntervalName(fresh.interval)), fresh.baseVersion, fresh.periodStart});
     return findDefinition(c, titleId, fresh.name).value_or(fresh);

@@ -5,6 +5,7 @@
 // Unix seconds unless a name says milliseconds.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,7 +92,8 @@ struct DataVersion {
     int64_t totalSize = 0;
 };
 DataVersion bumpDataVersion(SqlConnection& c, int64_t playerRef);
-std::optional<int64_t> userDataSize(SqlConnection& c, int64_t playerRef, const std::string& key);
+// Key -> bytes (key and value) of every entry the player has.
+std::map<std::string, int64_t> userDataSizes(SqlConnection& c, int64_t playerRef);
 void upsertUserData(SqlConnection& c, int64_t playerRef, const std::string& key, const std::string& value,
                     bool isPublic, int64_t nowMs);
 void deleteUserData(SqlConnection& c, int64_t playerRef, const std::string& key);

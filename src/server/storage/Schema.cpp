@@ -43,13 +43,14 @@ CREATE TABLE sessions (
     expires_at INTEGER NOT NULL
 );
 CREATE INDEX sessions_by_expiry ON sessions (expires_at);
+-- value last: a long save spills into overflow pages, and the columns before it stay cheap to read
 CREATE TABLE user_data (
     player_ref INTEGER NOT NULL REFERENCES players(id),
     data_key TEXT NOT NULL,
-    value TEXT NOT NULL,
     size INTEGER NOT NULL,
     is_public INTEGER NOT NULL,
     updated_at INTEGER NOT NULL,
+    value TEXT NOT NULL,
     PRIMARY KEY (player_ref, data_key)
 );
 CREATE TABLE title_data (
@@ -109,10 +110,10 @@ CREATE INDEX sessions_by_expiry ON sessions (expires_at);
 CREATE TABLE user_data (
     player_ref BIGINT NOT NULL REFERENCES players(id),
     data_key TEXT NOT NULL,
-    value TEXT NOT NULL,
     size BIGINT NOT NULL,
     is_public INTEGER NOT NULL,
     updated_at BIGINT NOT NULL,
+    value TEXT NOT NULL,
     PRIMARY KEY (player_ref, data_key)
 );
 CREATE TABLE title_data (

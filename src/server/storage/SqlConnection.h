@@ -56,6 +56,10 @@ public:
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+    // One nesting level inside a transaction, for undoing a single write of a batch.
+    virtual void savepoint() = 0;
+    virtual void releaseSavepoint() = 0;
+    virtual void rollbackToSavepoint() = 0;
 };
 
 // "postgres://..." or "postgresql://..." opens PostgreSQL; anything else is an SQLite file path.

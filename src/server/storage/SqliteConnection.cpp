@@ -12,6 +12,13 @@ namespace hr::server {
 
 namespace {
 
+// Transaction control runs once or twice per write, so it is prepared like everything else.
+const SqlStatement kBegin("BEGIN IMMEDIATE");
+const SqlStatement kCommit("COMMIT");
+const SqlStatement kSavepoint("SAVEPOINT one_write");
+const SqlStatement kRelease("RELEASE SAVEPOINT one_write");
+const SqlStatement kRollbackTo("ROLLBACK TO SAVEPOINT one_write");
+
 class SqliteConnection final : public SqlConnection {
 public:
     explicit SqliteConnection(const std::string& path) {
@@ -23,7 +30,10 @@ public:
             throw SqlError("cannot open the SQLite database: " + message);
         }
         sqlite3_busy_timeout(db_, 10000);
-        executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+        // A larger page cache keeps the hot pages out of read() calls.
+        executeScript(
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
+            "PRAGMA cache_size=-32768;");
     }
 
     ~SqliteConnection() override {
@@ -80,11 +90,14 @@ public:
     }
 
     // IMMEDIATE takes the write lock at once, so a writer never fails half-way on a busy lock.
-    void begin() override { executeScript("BEGIN IMMEDIATE"); }
-    void commit() override { executeScript("COMMIT"); }
+    void begin() override { execute(kBegin, {}); }
+    void commit() override { execute(kCommit, {}); }
     void rollback() override {
         if (!sqlite3_get_autocommit(db_)) executeScript("ROLLBACK");
     }
+    void savepoint() override { execute(kSavepoint, {}); }
+    void releaseSavepoint() override { execute(kRelease, {}); }
+    void rollbackToSavepoint() override { execute(kRollbackTo, {}); }
 
 private:
     struct Prepared {
