@@ -14,6 +14,12 @@ if [ "$cores" -lt 4 ]; then
   echo "run_load: needs at least 4 cores (2 for the server, the rest for the load)" >&2
   exit 1
 fi
+# The statistics as the game's operator sets them up: gains are summed, standings kept as sent.
+for name in 总波数 击杀敌人 花费的资金（每日） 挑战地图击杀 史诗Boss击杀 兽人部落击杀; do
+  "$server" --db "$work/load.sqlite" admin define-statistic LOAD "$name" Sum Day >/dev/null
+done
+"$server" --db "$work/load.sqlite" admin define-statistic LOAD 最高波数 Last Month >/dev/null
+"$server" --db "$work/load.sqlite" admin define-statistic LOAD 花费的资金（总计） Last Never >/dev/null
 taskset -c 0,1 "$server" --db "$work/load.sqlite" --port 0 --port-file "$work/port" --title LOAD \
   --threads ${SERVER_THREADS:-2} --rate-limit 100 --rate-burst 200 2>"$work/server.log" &
 server_pid=$!

@@ -38,7 +38,8 @@ struct Options {
     double warmup = 3.0;
     int threads = 8;
     int connections = 32;  // per load thread
-    std::string only;      // one kind of call alone ("save", "time", "titledata", "stats", "tourn"), for profiling
+    std::string
+        only;  // one kind of call alone ("save", "time", "titledata", "stats", "tourn"), for profiling
 };
 
 enum Kind { Save, Time, TitleData, Statistics, TournamentScore, KindCount };
@@ -71,14 +72,19 @@ std::string saveBody(int player) {
            R"("Resources":"Gold: 1,234,567 // BPs: 1,234 // Gems: 56","AutoBanned":"False"}})";
 }
 
+// What the game sends each minute: the wave reached and the running spend as they stand, and
+// for the rest what was gained since the last send, which is mostly nothing for the rarer
+// modes (the server adds those up, so an unchanged sum writes nothing).
 std::string statisticsBody(int player, int round) {
-    const char* names[] = {"最高波数", "总波数", "击杀敌人", "花费的资金（总计）", "花费的资金（每日）",
-                           "挑战地图击杀", "史诗Boss击杀", "兽人部落击杀"};
+    const int wave = 100 + player % 5000 + round / 4;
+    const int values[8] = {wave, 2, 60 + player % 40, 1000 + player % 7, 0, 0, round % 10 == 0 ? 1 : 0, 0};
+    const char* names[] = {"最高波数",           "总波数",       "击杀敌人",     "花费的资金（总计）",
+                           "花费的资金（每日）", "挑战地图击杀", "史诗Boss击杀", "兽人部落击杀"};
     std::string body = R"({"Statistics":[)";
     for (int i = 0; i < 8; ++i) {
         if (i) body += ",";
         body += std::string(R"({"StatisticName":")") + names[i] + R"(","Value":)" +
-                std::to_string((player * 7 + round * 13 + i) % 100000) + "}";
+                std::to_string(values[i]) + "}";
     }
     return body + "]}";
 }
@@ -95,8 +101,9 @@ void wait(HttpClient& client, const std::atomic<bool>& stop) {
 }
 
 // One thread's share of the players: log in, then run the schedule until `end`.
-void runPlayers(const Options& o, int first, int count, Clock::time_point start, Clock::time_point measureFrom,
-                Clock::time_point end, Results& results, std::atomic<int>& loggedIn) {
+void runPlayers(const Options& o, int first, int count, Clock::time_point start,
+                Clock::time_point measureFrom, Clock::time_point end, Results& results,
+                std::atomic<int>& loggedIn) {
     HttpClient client(o.url);
     // Kept-alive connections, as game clients keep theirs between calls.
     client.setMaxConnectionsPerHost(o.connections);
@@ -105,11 +112,14 @@ void runPlayers(const Options& o, int first, int count, Clock::time_point start,
     for (int i = 0; i < count; ++i) {
         std::string body = R"({"TitleId":")" + o.title + R"(","AndroidDeviceId":"load-)" +
                            std::to_string(first + i) + R"(","CreateAccount":true})";
-        client.postJson("/Client/LoginWithAndroidDeviceID", body, {}, [&, i](const HttpResponse& r) {
-            auto reply = hr::net::readApiReply(r);
-            if (reply.ok) players[i].ticket = reply.data["SessionTicket"];
-            ++loggedIn;
-        }, std::chrono::seconds(60));
+        client.postJson(
+            "/Client/LoginWithAndroidDeviceID", body, {},
+            [&, i](const HttpResponse& r) {
+                auto reply = hr::net::readApiReply(r);
+                if (reply.ok) players[i].ticket = reply.data["SessionTicket"];
+                ++loggedIn;
+            },
+            std::chrono::seconds(60));
         if (client.pendingCount() >= 64) wait(client, never);
     }
     wait(client, never);
@@ -129,7 +139,8 @@ void runPlayers(const Options& o, int first, int count, Clock::time_point start,
             if (p.ticket.empty()) continue;
             for (int k = 0; k < KindCount; ++k) {
                 if (p.next[k] > now) continue;
-                static const char* const kOnlyNames[KindCount] = {"save", "time", "titledata", "stats", "tourn"};
+                static const char* const kOnlyNames[KindCount] = {"save", "time", "titledata", "stats",
+                                                                  "tourn"};
                 if (!o.only.empty() && o.only != kOnlyNames[k]) {
                     p.next[k] = 1e18;
                     continue;
@@ -139,23 +150,33 @@ void runPlayers(const Options& o, int first, int count, Clock::time_point start,
                 p.next[k] += kPeriodSeconds[k] / o.speedup;
                 std::string path, body;
                 switch (k) {
-                    case Save: path = "/Client/UpdateUserData", body = saveBody(first + i); break;
-                    case Time: path = "/Client/GetTime", body = "{}"; break;
-                    case TitleData: path = "/Client/GetTitleData", body = "{}"; break;
-                    case Statistics: path = "/Client/UpdatePlayerStatistics", body = statisticsBody(first + i, ++round); break;
-                    default: path = "/Client/UpdatePlayerStatistics", body = tournamentBody(first + i, ++round);
+                    case Save:
+                        path = "/Client/UpdateUserData", body = saveBody(first + i);
+                        break;
+                    case Time:
+                        path = "/Client/GetTime", body = "{}";
+                        break;
+                    case TitleData:
+                        path = "/Client/GetTitleData", body = "{}";
+                        break;
+                    case Statistics:
+                        path = "/Client/UpdatePlayerStatistics", body = statisticsBody(first + i, ++round);
+                        break;
+                    default:
+                        path = "/Client/UpdatePlayerStatistics", body = tournamentBody(first + i, ++round);
                 }
-                client.postJson(path, std::move(body), {{"X-Authorization", p.ticket}},
-                                [&results, k, due, measureFrom](const HttpResponse& r) {
-                                    if (due < measureFrom) return;
-                                    if (r.status != 200) {
-                                        ++results.errors[k];
-                                        return;
-                                    }
-                                    results.latencyMs[k].push_back(
-                                        std::chrono::duration<double, std::milli>(Clock::now() - due).count());
-                                },
-                                std::chrono::seconds(30));
+                client.postJson(
+                    path, std::move(body), {{"X-Authorization", p.ticket}},
+                    [&results, k, due, measureFrom](const HttpResponse& r) {
+                        if (due < measureFrom) return;
+                        if (r.status != 200) {
+                            ++results.errors[k];
+                            return;
+                        }
+                        results.latencyMs[k].push_back(
+                            std::chrono::duration<double, std::milli>(Clock::now() - due).count());
+                    },
+                    std::chrono::seconds(30));
                 sent = true;
             }
         }
@@ -178,22 +199,31 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i];
         const char* value = argv[i + 1];
-        if (flag == "--url") o.url = value;
-        else if (flag == "--title") o.title = value;
-        else if (flag == "--players") o.players = std::atoi(value);
-        else if (flag == "--speedup") o.speedup = std::atof(value);
-        else if (flag == "--duration") o.duration = std::atof(value);
-        else if (flag == "--warmup") o.warmup = std::atof(value);
-        else if (flag == "--threads") o.threads = std::atoi(value);
-        else if (flag == "--connections") o.connections = std::atoi(value);
-        else if (flag == "--only") o.only = value;
+        if (flag == "--url")
+            o.url = value;
+        else if (flag == "--title")
+            o.title = value;
+        else if (flag == "--players")
+            o.players = std::atoi(value);
+        else if (flag == "--speedup")
+            o.speedup = std::atof(value);
+        else if (flag == "--duration")
+            o.duration = std::atof(value);
+        else if (flag == "--warmup")
+            o.warmup = std::atof(value);
+        else if (flag == "--threads")
+            o.threads = std::atoi(value);
+        else if (flag == "--connections")
+            o.connections = std::atoi(value);
+        else if (flag == "--only")
+            o.only = value;
         else {
             std::fprintf(stderr, "unknown flag %s\n", flag.c_str());
             return 2;
         }
     }
-    std::printf("players %d, speedup %.1f (each simulated player calls %.2f times a second), %d threads\n", o.players,
-                o.speedup, o.speedup * 11.0 / 60.0, o.threads);
+    std::printf("players %d, speedup %.1f (each simulated player calls %.2f times a second), %d threads\n",
+                o.players, o.speedup, o.speedup * 11.0 / 60.0, o.threads);
 
     std::atomic<int> loggedIn{0};
     std::vector<Results> results(o.threads);
@@ -202,17 +232,21 @@ int main(int argc, char** argv) {
     const auto loginDeadline = Clock::now() + std::chrono::seconds(600);
     std::vector<Clock::time_point> starts;
     const auto start = Clock::now() + std::chrono::seconds(std::max(5, o.players / 2000 + 5));
-    const auto measureFrom = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.warmup));
-    const auto end = measureFrom + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.duration));
+    const auto measureFrom =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.warmup));
+    const auto end =
+        measureFrom + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.duration));
     const int share = (o.players + o.threads - 1) / o.threads;
     for (int t = 0; t < o.threads; ++t) {
         int first = t * share;
         int count = std::max(0, std::min(share, o.players - first));
-        threads.emplace_back(runPlayers, std::cref(o), first, count, start, measureFrom, end, std::ref(results[t]),
-                             std::ref(loggedIn));
+        threads.emplace_back(runPlayers, std::cref(o), first, count, start, measureFrom, end,
+                             std::ref(results[t]), std::ref(loggedIn));
     }
-    while (loggedIn < o.players && Clock::now() < loginDeadline) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (Clock::now() > start) std::printf("warning: logins took longer than the setup time; the start is late\n");
+    while (loggedIn < o.players && Clock::now() < loginDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (Clock::now() > start)
+        std::printf("warning: logins took longer than the setup time; the start is late\n");
     for (auto& t : threads) t.join();
 
     std::vector<double> all;
@@ -229,11 +263,12 @@ int main(int argc, char** argv) {
         all.insert(all.end(), merged.begin(), merged.end());
         size_t n = merged.size();
         std::printf("%-32s %10zu %9.2f %9.2f %9.2f %8llu\n", kKindNames[k], n, percentile(merged, 0.5),
-                    percentile(merged, 0.99), percentile(merged, 0.999), static_cast<unsigned long long>(kindErrors));
+                    percentile(merged, 0.99), percentile(merged, 0.999),
+                    static_cast<unsigned long long>(kindErrors));
     }
     const double rps = static_cast<double>(all.size() + errors) / o.duration;
-    std::printf("%-32s %10zu %9.2f %9.2f %9.2f %8llu\n", "all", all.size(), percentile(all, 0.5), percentile(all, 0.99),
-                percentile(all, 0.999), static_cast<unsigned long long>(errors));
+    std::printf("%-32s %10zu %9.2f %9.2f %9.2f %8llu\n", "all", all.size(), percentile(all, 0.5),
+                percentile(all, 0.99), percentile(all, 0.999), static_cast<unsigned long long>(errors));
     std::printf("throughput: %.0f requests/s over %.0f s (target load %.0f requests/s)\n", rps, o.duration,
                 o.players * o.speedup * 11.0 / 60.0);
     return 0;

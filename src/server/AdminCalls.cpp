@@ -31,15 +31,18 @@ void BackendService::handleAdmin(const std::string& op, const ApiCall& call, Res
     if (!titleId.empty() && !settings_.titles.count(titleId))
         throw ApiError(ErrorKind::InvalidTitleId, "This server does not serve the title " + titleId + ".");
 
-    auto parseDefinitionFields = [&](std::optional<Aggregation>& aggregation, std::optional<ResetInterval>& interval) {
+    auto parseDefinitionFields = [&](std::optional<Aggregation>& aggregation,
+                                     std::optional<ResetInterval>& interval) {
         if (auto text = f.optionalString("AggregationMethod", 16)) {
             aggregation = parseAggregation(*text);
-            if (!aggregation) f.fail("AggregationMethod", "The field AggregationMethod must be Last, Max or Sum.");
+            if (!aggregation)
+                f.fail("AggregationMethod", "The field AggregationMethod must be Last, Max or Sum.");
         }
         if (auto text = f.optionalString("VersionChangeInterval", 16)) {
             interval = parseResetInterval(*text);
             if (!interval)
-                f.fail("VersionChangeInterval", "The field VersionChangeInterval must be Never, Day, Week or Month.");
+                f.fail("VersionChangeInterval",
+                       "The field VersionChangeInterval must be Never, Day, Week or Month.");
         }
     };
 
@@ -127,18 +130,21 @@ void BackendService::handleAdmin(const std::string& op, const ApiCall& call, Res
     if (op == "AddEmailLogin") {
         std::string email = f.requiredString("Email", 3, 254);
         std::string password = f.requiredString("Password", 6, 100);
-        if (!email.empty() && !admin::looksLikeEmail(email)) f.fail("Email", "The field Email is not an e-mail address.");
+        if (!email.empty() && !admin::looksLikeEmail(email))
+            f.fail("Email", "The field Email is not an e-mail address.");
         f.finish();
         passwordWork_.post([this, titleId, email, password, respond = std::move(respond)]() {
             std::string hash;
             try {
                 hash = hashPassword(password);
             } catch (const std::exception&) {
-                return respond(errorReply(ErrorKind::ServiceUnavailable, "The password could not be hashed now."));
+                return respond(
+                    errorReply(ErrorKind::ServiceUnavailable, "The password could not be hashed now."));
             }
             writeThenRespond(
                 [=](SqlConnection& c) {
-                    return okReply({{"PlayFabId", admin::addEmailLogin(c, titleId, email, hash, unixSecondsNow())}});
+                    return okReply(
+                        {{"PlayFabId", admin::addEmailLogin(c, titleId, email, hash, unixSecondsNow())}});
                 },
                 respond);
         });

@@ -49,16 +49,18 @@ int runAdminCommand(const ServerSettings& settings, const std::vector<std::strin
             }
             write([&](SqlConnection& c) {
                 bool exists = records::findDefinition(c, args[1], args[2]).has_value();
-                auto d = admin::defineStatistic(c, args[1], args[2], aggregation, interval, now,
-                                                exists ? admin::DefineMode::Update : admin::DefineMode::Create);
-                out << d.name << "\t" << aggregationName(d.aggregation) << "\t" << resetIntervalName(d.interval)
-                    << "\tversion " << d.versionAt(now) << "\n";
+                auto d =
+                    admin::defineStatistic(c, args[1], args[2], aggregation, interval, now,
+                                           exists ? admin::DefineMode::Update : admin::DefineMode::Create);
+                out << d.name << "\t" << aggregationName(d.aggregation) << "\t"
+                    << resetIntervalName(d.interval) << "\tversion " << d.versionAt(now) << "\n";
             });
         } else if (command == "list-statistics") {
             if (!need(1, "list-statistics TITLE")) return 2;
-            for (const auto& d : db.read([&](SqlConnection& c) { return records::listDefinitions(c, args[1]); }))
-                out << d.name << "\t" << aggregationName(d.aggregation) << "\t" << resetIntervalName(d.interval)
-                    << "\tversion " << d.versionAt(now) << "\n";
+            for (const auto& d :
+                 db.read([&](SqlConnection& c) { return records::listDefinitions(c, args[1]); }))
+                out << d.name << "\t" << aggregationName(d.aggregation) << "\t"
+                    << resetIntervalName(d.interval) << "\tversion " << d.versionAt(now) << "\n";
         } else if (command == "reset-statistic") {
             if (!need(2, "reset-statistic TITLE NAME")) return 2;
             write([&](SqlConnection& c) {
@@ -81,7 +83,9 @@ int runAdminCommand(const ServerSettings& settings, const std::vector<std::strin
                 return 2;
             }
             std::string hash = hashPassword(password);
-            write([&](SqlConnection& c) { out << admin::addEmailLogin(c, args[1], args[2], hash, now) << "\n"; });
+            write([&](SqlConnection& c) {
+                out << admin::addEmailLogin(c, args[1], args[2], hash, now) << "\n";
+            });
         } else if (command == "seed-game-title-data") {
             if (!need(1, "seed-game-title-data TITLE")) return 2;
             write([&](SqlConnection& c) { seedGameTitleData(c, args[1], now); });

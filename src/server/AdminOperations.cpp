@@ -7,9 +7,10 @@
 
 namespace hr::server::admin {
 
-records::StatisticDefinition defineStatistic(SqlConnection& c, const std::string& titleId, const std::string& name,
-                                             std::optional<Aggregation> aggregation,
-                                             std::optional<ResetInterval> interval, int64_t now, DefineMode mode) {
+records::StatisticDefinition defineStatistic(SqlConnection& c, const std::string& titleId,
+                                             const std::string& name, std::optional<Aggregation> aggregation,
+                                             std::optional<ResetInterval> interval, int64_t now,
+                                             DefineMode mode) {
     auto existing = records::findDefinition(c, titleId, name);
     if (mode == DefineMode::Create && existing)
         throw ApiError(ErrorKind::StatisticNameConflict, "The statistic " + name + " already exists.");
@@ -53,15 +54,15 @@ void setBanned(SqlConnection& c, const std::string& titleId, const std::string& 
 
 std::string normalizedEmail(const std::string& email) {
     std::string out = email;
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char ch) {
-        return static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
-    });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char ch) { return static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch); });
     return out;
 }
 
 bool looksLikeEmail(const std::string& email) {
     auto at = email.find('@');
-    return at != std::string::npos && at > 0 && at + 1 < email.size() && email.find('@', at + 1) == std::string::npos;
+    return at != std::string::npos && at > 0 && at + 1 < email.size() &&
+           email.find('@', at + 1) == std::string::npos;
 }
 
 std::string addEmailLogin(SqlConnection& c, const std::string& titleId, const std::string& email,

@@ -16,9 +16,10 @@ enum class DefineMode { Create, Update };
 // Create fails with StatisticNameConflict when the statistic exists, Update with
 // StatisticNotFound when it does not. A new reset interval takes effect from `now`, keeping
 // the version the statistic has at that moment.
-records::StatisticDefinition defineStatistic(SqlConnection& c, const std::string& titleId, const std::string& name,
-                                             std::optional<Aggregation> aggregation,
-                                             std::optional<ResetInterval> interval, int64_t now, DefineMode mode);
+records::StatisticDefinition defineStatistic(SqlConnection& c, const std::string& titleId,
+                                             const std::string& name, std::optional<Aggregation> aggregation,
+                                             std::optional<ResetInterval> interval, int64_t now,
+                                             DefineMode mode);
 // Starts a new version at once (the old one's values stay, as a past season). Returns it.
 int64_t resetStatistic(SqlConnection& c, const std::string& titleId, const std::string& name, int64_t now);
 // Throws AccountNotFound for an unknown player of that title.

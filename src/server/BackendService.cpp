@@ -58,9 +58,14 @@ void BackendService::handle(const ApiCall& call, Respond respond) {
         if (op == "LoginWithKongregate") return loginWithKongregate(call, respond);
         if (op == "LoginWithEmailAddress") return loginWithEmailAddress(call, respond);
 
-        static const char* const kAuthenticated[] = {
-            "UpdateUserTitleDisplayName", "UpdateUserData", "GetUserData", "GetTime", "GetTitleData",
-            "UpdatePlayerStatistics", "GetLeaderboard", "GetLeaderboardAroundPlayer"};
+        static const char* const kAuthenticated[] = {"UpdateUserTitleDisplayName",
+                                                     "UpdateUserData",
+                                                     "GetUserData",
+                                                     "GetTime",
+                                                     "GetTitleData",
+                                                     "UpdatePlayerStatistics",
+                                                     "GetLeaderboard",
+                                                     "GetLeaderboardAroundPlayer"};
         if (std::find(std::begin(kAuthenticated), std::end(kAuthenticated), op) == std::end(kAuthenticated))
             throw ApiError(ErrorKind::NotFound, "There is no operation at " + call.path + ".");
 
@@ -85,10 +90,12 @@ void BackendService::handle(const ApiCall& call, Respond respond) {
 BackendService::Caller BackendService::authenticate(const ApiCall& call) {
     if (call.authorization.empty())
         throw ApiError(ErrorKind::NotAuthenticated, "This call needs the X-Authorization header of a login.");
-    auto session = db_.read([&](SqlConnection& c) { return records::findSession(c, sha256Hex(call.authorization)); });
+    auto session =
+        db_.read([&](SqlConnection& c) { return records::findSession(c, sha256Hex(call.authorization)); });
     if (!session) throw ApiError(ErrorKind::InvalidSessionTicket, "The session ticket is not valid.");
     // A ticket works only for the title it was issued for, and only while this server serves it.
-    if (!settings_.titles.count(session->titleId) || (!call.hostTitle.empty() && call.hostTitle != session->titleId))
+    if (!settings_.titles.count(session->titleId) ||
+        (!call.hostTitle.empty() && call.hostTitle != session->titleId))
         throw ApiError(ErrorKind::InvalidSessionTicket, "The session ticket belongs to another title.");
     if (session->expiresAt <= unixSecondsNow())
         throw ApiError(ErrorKind::AuthTokenExpired, "The session ticket has expired; log in again.");
@@ -98,7 +105,8 @@ BackendService::Caller BackendService::authenticate(const ApiCall& call) {
 
 void BackendService::checkRate(const std::string& key) {
     if (!rateLimiter_.allow(key, steadySeconds()))
-        throw ApiError(ErrorKind::APIClientRequestRateLimitExceeded, "Too many calls in a short time; slow down.");
+        throw ApiError(ErrorKind::APIClientRequestRateLimitExceeded,
+                       "Too many calls in a short time; slow down.");
 }
 
 void BackendService::writeThenRespond(std::function<Reply(SqlConnection&)> op, Respond respond) {
@@ -112,7 +120,8 @@ void BackendService::writeThenRespond(std::function<Reply(SqlConnection&)> op, R
                       respond(errorReply(e));
                   } catch (const SqlError& e) {
                       Log::error(std::string("event=write_failed reason=\"") + e.what() + "\"");
-                      respond(errorReply(ErrorKind::ServiceUnavailable, "The data could not be stored; try again."));
+                      respond(errorReply(ErrorKind::ServiceUnavailable,
+                                         "The data could not be stored; try again."));
                   } catch (const std::exception& e) {
                       respond(internalError(e));
                   }
@@ -124,7 +133,8 @@ std::shared_ptr<const BackendService::TitleData> BackendService::titleData(const
     {
         std::lock_guard lock(titleDataMutex_);
         auto it = titleDataCache_.find(titleId);
-        if (it != titleDataCache_.end() && now - it->second.fetched < std::chrono::seconds(settings_.titleDataCacheSeconds))
+        if (it != titleDataCache_.end() &&
+            now - it->second.fetched < std::chrono::seconds(settings_.titleDataCacheSeconds))
             return it->second.data;
     }
     auto data = std::make_shared<const TitleData>(
@@ -145,7 +155,7 @@ void BackendService::checkLoginTitle(const ApiCall& call, const std::string& tit
 }
 
 std::optional<records::Player> BackendService::findPlayerOf(const Caller& caller,
-                                                           const std::optional<std::string>& playerId) {
+                                                            const std::optional<std::string>& playerId) {
     const std::string id = playerId && !playerId->empty() ? *playerId : caller.playerId;
     return db_.read([&](SqlConnection& c) { return records::findPlayerById(c, caller.titleId, id); });
 }

@@ -35,7 +35,7 @@ struct ApiCall {
 using Respond = std::function<void(Reply)>;
 
 class BackendService {
-public:
+  public:
     BackendService(const ServerSettings& settings, Database& database);
 
     void handle(const ApiCall& call, Respond respond);
@@ -46,7 +46,7 @@ public:
     Database& database() { return db_; }
     const ServerSettings& settings() const { return settings_; }
 
-private:
+  private:
     struct Caller {
         int64_t playerRef = 0;
         std::string playerId;
@@ -83,7 +83,8 @@ private:
     void writeThenRespond(std::function<Reply(SqlConnection&)> op, Respond respond);
     std::shared_ptr<const TitleData> titleData(const std::string& titleId);
     void forgetTitleData(const std::string& titleId);
-    std::optional<records::Player> findPlayerOf(const Caller& caller, const std::optional<std::string>& playerId);
+    std::optional<records::Player> findPlayerOf(const Caller& caller,
+                                                const std::optional<std::string>& playerId);
 
     const ServerSettings& settings_;
     Database& db_;

@@ -51,13 +51,14 @@ void BackendService::loginWithKongregate(const ApiCall& call, Respond respond) {
     // seen for a portal id is trusted and every later login must bring the same one; it is kept
     // only as a digest.
     std::string ticketHash = sha256Hex(ticket);
-    finishLogin(titleId, "kongregate", portalId, create, ticketHash,
-                [ticketHash](const records::Login& login) {
-                    if (!constantTimeEquals(login.secretHash, ticketHash))
-                        throw ApiError(ErrorKind::InvalidKongregateToken,
-                                       "The portal ticket does not match this portal account.");
-                },
-                std::move(respond));
+    finishLogin(
+        titleId, "kongregate", portalId, create, ticketHash,
+        [ticketHash](const records::Login& login) {
+            if (!constantTimeEquals(login.secretHash, ticketHash))
+                throw ApiError(ErrorKind::InvalidKongregateToken,
+                               "The portal ticket does not match this portal account.");
+        },
+        std::move(respond));
 }
 
 void BackendService::loginWithEmailAddress(const ApiCall& call, Respond respond) {
@@ -70,15 +71,18 @@ void BackendService::loginWithEmailAddress(const ApiCall& call, Respond respond)
     const std::string key = admin::normalizedEmail(email);
     checkRate("login:" + titleId + ":email:" + key);
     auto login = db_.read([&](SqlConnection& c) { return records::findLogin(c, titleId, "email", key); });
-    if (!login) throw ApiError(ErrorKind::InvalidEmailOrPassword, "The e-mail address or the password is wrong.");
+    if (!login)
+        throw ApiError(ErrorKind::InvalidEmailOrPassword, "The e-mail address or the password is wrong.");
     // argon2 takes a large fraction of a second on purpose: not on a network thread.
-    passwordWork_.post([this, titleId, key, password, hash = login->secretHash, respond = std::move(respond)]() {
-        if (!verifyPassword(hash, password)) {
-            respond(errorReply(ErrorKind::InvalidEmailOrPassword, "The e-mail address or the password is wrong."));
-            return;
-        }
-        finishLogin(titleId, "email", key, false, "", nullptr, respond);
-    });
+    passwordWork_.post(
+        [this, titleId, key, password, hash = login->secretHash, respond = std::move(respond)]() {
+            if (!verifyPassword(hash, password)) {
+                respond(errorReply(ErrorKind::InvalidEmailOrPassword,
+                                   "The e-mail address or the password is wrong."));
+                return;
+            }
+            finishLogin(titleId, "email", key, false, "", nullptr, respond);
+        });
 }
 
 void BackendService::finishLogin(const std::string& titleId, const std::string& kind, const std::string& key,
@@ -97,7 +101,8 @@ void BackendService::finishLogin(const std::string& titleId, const std::string& 
                 if (!createAccount) throw ApiError(ErrorKind::AccountNotFound, "User not found");
                 ref = records::insertPlayer(c, titleId, newPlayerId(), now);
                 if (!records::insertLogin(c, titleId, kind, key, ref, newSecret))
-                    throw ApiError(ErrorKind::ServiceUnavailable, "The account was created at the same moment; retry.");
+                    throw ApiError(ErrorKind::ServiceUnavailable,
+                                   "The account was created at the same moment; retry.");
                 created = true;
             }
             auto player = records::findPlayer(c, ref);
@@ -106,7 +111,8 @@ void BackendService::finishLogin(const std::string& titleId, const std::string& 
             const std::string ticket = newSessionTicket();
             records::insertSession(c, sha256Hex(ticket), ref, titleId, now + lifetime);
             records::touchLastLogin(c, ref, now);
-            nlohmann::json data = {{"SessionTicket", ticket}, {"PlayFabId", player->playerId}, {"NewlyCreated", created}};
+            nlohmann::json data = {
+                {"SessionTicket", ticket}, {"PlayFabId", player->playerId}, {"NewlyCreated", created}};
             if (!created) data["LastLoginTime"] = isoUtc(player->lastLoginAt * 1000);
             return okReply(data);
         },
@@ -129,8 +135,8 @@ void BackendService::updateUserTitleDisplayName(const Caller& caller, RequestFie
 void BackendService::updateUserData(const Caller& caller, RequestFields& f, Respond respond) {
     // Data values that are null remove their key, as KeysToRemove does.
     std::vector<std::pair<std::string, std::string>> updates;
-    std::vector<std::string> removals = f.optionalStringList("KeysToRemove", settings_.maxUserDataKeysPerCall).value_or(
-        std::vector<std::string>{});
+    std::vector<std::string> removals = f.optionalStringList("KeysToRemove", settings_.maxUserDataKeysPerCall)
+                                            .value_or(std::vector<std::string>{});
     auto data = f.json().find("Data");
     if (data != f.json().end() && !data->is_null()) {
         if (!data->is_object()) {
@@ -170,9 +176,9 @@ void BackendService::updateUserData(const Caller& caller, RequestFields& f, Resp
         if (key.size() > settings_.maxUserDataKeyBytes)
             throw ApiError(ErrorKind::KeyLengthExceeded, "The key " + key.substr(0, 64) + "... is too long.");
         if (value.size() > settings_.maxUserDataValueBytes)
-            throw ApiError(ErrorKind::DataLengthExceeded, "The value of " + key + " is longer than " +
-                                                              std::to_string(settings_.maxUserDataValueBytes) +
-                                                              " bytes.");
+            throw ApiError(ErrorKind::DataLengthExceeded,
+                           "The value of " + key + " is longer than " +
+                               std::to_string(settings_.maxUserDataValueBytes) + " bytes.");
     }
     const int64_t totalLimit = static_cast<int64_t>(settings_.maxUserDataTotalBytes);
     writeThenRespond(
@@ -184,13 +190,15 @@ void BackendService::updateUserData(const Caller& caller, RequestFields& f, Resp
                 return it == sizes.end() ? int64_t{0} : it->second;
             };
             int64_t total = current.totalSize;
-            for (const auto& [key, value] : updates) total += static_cast<int64_t>(key.size() + value.size()) - sizeOf(key);
+            for (const auto& [key, value] : updates)
+                total += static_cast<int64_t>(key.size() + value.size()) - sizeOf(key);
             for (const auto& key : removals) total -= sizeOf(key);
             if (total > totalLimit)
                 throw ApiError(ErrorKind::TotalDataSizeExceeded,
                                "The player's data would exceed " + std::to_string(totalLimit) + " bytes.");
             const int64_t nowMs = unixMillisNow();
-            for (const auto& [key, value] : updates) records::upsertUserData(c, caller.playerRef, key, value, isPublic, nowMs);
+            for (const auto& [key, value] : updates)
+                records::upsertUserData(c, caller.playerRef, key, value, isPublic, nowMs);
             for (const auto& key : removals) records::deleteUserData(c, caller.playerRef, key);
             records::setDataSize(c, caller.playerRef, total);
             return okReply({{"DataVersion", current.version}});
@@ -266,7 +274,8 @@ void BackendService::updatePlayerStatistics(const Caller& caller, RequestFields&
                 records::StatisticDefinition def = records::ensureDefinition(c, caller.titleId, fresh);
                 const int64_t version = def.versionAt(now);
                 auto stored = records::findValue(c, caller.titleId, name, version, caller.playerRef);
-                int64_t value = aggregate(def.aggregation, stored ? std::optional(stored->value) : std::nullopt, written);
+                int64_t value =
+                    aggregate(def.aggregation, stored ? std::optional(stored->value) : std::nullopt, written);
                 // An unchanged value keeps its place among equals: it was reached earlier.
                 if (!stored || stored->value != value)
                     records::upsertValue(c, caller.titleId, name, version, caller.playerRef,
@@ -291,7 +300,8 @@ Reply BackendService::getLeaderboard(const Caller& caller, RequestFields& f) {
         const int64_t v = version ? *version : def ? def->versionAt(now) : 0;
         if (def) {
             auto rows = records::leaderboardPage(c, caller.titleId, name, v, start, count);
-            for (size_t i = 0; i < rows.size(); ++i) board.push_back(leaderboardEntry(rows[i], start + static_cast<int64_t>(i)));
+            for (size_t i = 0; i < rows.size(); ++i)
+                board.push_back(leaderboardEntry(rows[i], start + static_cast<int64_t>(i)));
         }
         nlohmann::json data = {{"Leaderboard", board}, {"Version", v}};
         if (def)
@@ -322,11 +332,14 @@ Reply BackendService::getLeaderboardAroundPlayer(const Caller& caller, RequestFi
         int64_t last = std::min(size, first + count);  // exclusive
         nlohmann::json board = nlohmann::json::array();
         if (def && first < total) {
-            auto rows = records::leaderboardPage(c, caller.titleId, name, v, first, std::min(last, total) - first);
-            for (size_t i = 0; i < rows.size(); ++i) board.push_back(leaderboardEntry(rows[i], first + static_cast<int64_t>(i)));
+            auto rows =
+                records::leaderboardPage(c, caller.titleId, name, v, first, std::min(last, total) - first);
+            for (size_t i = 0; i < rows.size(); ++i)
+                board.push_back(leaderboardEntry(rows[i], first + static_cast<int64_t>(i)));
         }
         if (!stored && position < last)
-            board.push_back(leaderboardEntry(records::LeaderboardRow{target->playerId, target->displayName, 0}, position));
+            board.push_back(leaderboardEntry(
+                records::LeaderboardRow{target->playerId, target->displayName, 0}, position));
         return okReply({{"Leaderboard", board}, {"Version", v}});
     });
 }

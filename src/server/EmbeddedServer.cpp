@@ -14,7 +14,9 @@ namespace hr::server {
 
 EmbeddedServer::EmbeddedServer() = default;
 
-EmbeddedServer::~EmbeddedServer() { stop(); }
+EmbeddedServer::~EmbeddedServer() {
+    stop();
+}
 
 uint16_t EmbeddedServer::start(const std::string& dataDir, const std::set<std::string>& titleIds) {
     stop();
@@ -30,7 +32,8 @@ uint16_t EmbeddedServer::start(const std::string& dataDir, const std::set<std::s
     server_ = std::make_unique<HttpServer>(settings);
     titles_ = titleIds;
     for (const auto& title : titles_)
-        server_->database().writeAndWait([&](SqlConnection& c) { seedGameTitleData(c, title, unixSecondsNow()); });
+        server_->database().writeAndWait(
+            [&](SqlConnection& c) { seedGameTitleData(c, title, unixSecondsNow()); });
     port_ = server_->start();
     {
         std::lock_guard lock(mutex_);
@@ -52,7 +55,9 @@ void EmbeddedServer::stop() {
     port_ = 0;
 }
 
-std::string EmbeddedServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string EmbeddedServer::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 void EmbeddedServer::keepTitleDataCurrent() {
     std::unique_lock lock(mutex_);

@@ -18,7 +18,7 @@ namespace hr::server {
 class HttpServer;
 
 class EmbeddedServer {
-public:
+  public:
     EmbeddedServer();
     ~EmbeddedServer();  // stop()
     EmbeddedServer(const EmbeddedServer&) = delete;
@@ -33,7 +33,7 @@ public:
     // "http://127.0.0.1:PORT", ready for the game's backend client.
     std::string baseUrl() const;
 
-private:
+  private:
     void keepTitleDataCurrent();
 
     std::unique_ptr<HttpServer> server_;

@@ -20,7 +20,7 @@ bool seedGameTitleData(SqlConnection& c, const std::string& titleId, int64_t uni
 
     // No gift is addressed to anyone until an operator names a player.
     const std::pair<const char*, const char*> defaults[] = {
-        {"TournamentType", "1"}, {"OnVersionNum", "1"}, {"GiftId", ""},   {"GiftDate", ""},
+        {"TournamentType", "1"}, {"OnVersionNum", "1"}, {"GiftId", ""},    {"GiftDate", ""},
         {"GiftGold", "0"},       {"GiftBps", "0"},      {"GiftGems", "0"}, {"GiftOrbs", "0"},
         {"GiftKeys", "0"},       {"GiftSpeed", "0"},
     };

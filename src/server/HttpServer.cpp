@@ -22,21 +22,31 @@ using Traits = restinio::traits_t<restinio::asio_timer_manager_t, restinio::null
 
 std::string reasonPhrase(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 413: return "Payload Too Large";
-        case 429: return "Too Many Requests";
-        case 503: return "Service Unavailable";
-        default: return "Internal Server Error";
+        case 200:
+            return "OK";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 413:
+            return "Payload Too Large";
+        case 429:
+            return "Too Many Requests";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Internal Server Error";
     }
 }
 
 void send(const restinio::request_handle_t& req, int status, std::string body, const char* contentType) {
-    req->create_response(restinio::http_status_line_t(restinio::http_status_code_t{static_cast<std::uint16_t>(status)},
-                                                      reasonPhrase(status)))
+    req
+        ->create_response(restinio::http_status_line_t(
+            restinio::http_status_code_t{static_cast<std::uint16_t>(status)}, reasonPhrase(status)))
         .append_header(restinio::http_field::content_type, contentType)
         .set_body(std::move(body))
         .done();
@@ -45,11 +55,17 @@ void send(const restinio::request_handle_t& req, int status, std::string body, c
 // Operation names are known path segments; anything else is counted as "unknown" so that a
 // caller cannot grow the metrics without bound.
 std::string operationLabel(const std::string& path) {
-    static const char* const known[] = {
-        "/Client/LoginWithAndroidDeviceID", "/Client/LoginWithKongregate", "/Client/LoginWithEmailAddress",
-        "/Client/UpdateUserTitleDisplayName", "/Client/UpdateUserData", "/Client/GetUserData", "/Client/GetTime",
-        "/Client/GetTitleData", "/Client/UpdatePlayerStatistics", "/Client/GetLeaderboard",
-        "/Client/GetLeaderboardAroundPlayer"};
+    static const char* const known[] = {"/Client/LoginWithAndroidDeviceID",
+                                        "/Client/LoginWithKongregate",
+                                        "/Client/LoginWithEmailAddress",
+                                        "/Client/UpdateUserTitleDisplayName",
+                                        "/Client/UpdateUserData",
+                                        "/Client/GetUserData",
+                                        "/Client/GetTime",
+                                        "/Client/GetTitleData",
+                                        "/Client/UpdatePlayerStatistics",
+                                        "/Client/GetLeaderboard",
+                                        "/Client/GetLeaderboardAroundPlayer"};
     for (const char* k : known)
         if (path == k) return path.substr(8);
     if (path.rfind("/Admin/", 0) == 0) return "admin";
@@ -97,12 +113,14 @@ struct HttpServer::Impl {
 
         std::string operation = operationLabel(path);
         auto respond = [this, req, started, operation](Reply reply) {
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             metrics.recordRequest(operation, reply.status, reply.error, seconds);
             if (settings.accessLog || reply.status >= 500) {
                 char line[200];
                 std::snprintf(line, sizeof line, "event=request operation=%s status=%d error=%s ms=%.3f",
-                              operation.c_str(), reply.status, *reply.error ? reply.error : "none", seconds * 1000);
+                              operation.c_str(), reply.status, *reply.error ? reply.error : "none",
+                              seconds * 1000);
                 Log::info(line);
             }
             send(req, reply.status, std::move(reply.body), "application/json; charset=utf-8");
@@ -113,8 +131,9 @@ struct HttpServer::Impl {
             return restinio::request_accepted();
         }
         if (req->body().size() > settings.maxBodyBytes) {
-            respond(errorReply(ErrorKind::BodyTooLarge,
-                               "The request body is larger than " + std::to_string(settings.maxBodyBytes) + " bytes."));
+            respond(errorReply(
+                ErrorKind::BodyTooLarge,
+                "The request body is larger than " + std::to_string(settings.maxBodyBytes) + " bytes."));
             return restinio::request_accepted();
         }
         const auto& fields = req->header();
@@ -139,9 +158,13 @@ HttpServer::HttpServer(ServerSettings settings) {
     impl_ = std::make_unique<Impl>(std::move(settings));
 }
 
-HttpServer::~HttpServer() { stop(); }
+HttpServer::~HttpServer() {
+    stop();
+}
 
-Database& HttpServer::database() { return impl_->db; }
+Database& HttpServer::database() {
+    return impl_->db;
+}
 
 uint16_t HttpServer::start() {
     Impl& m = *impl_;
@@ -149,12 +172,15 @@ uint16_t HttpServer::start() {
     s.port(m.settings.port)
         .address(m.settings.bindAddress)
         .max_pipelined_requests(16)
-        .incoming_http_msg_limits(restinio::incoming_http_msg_limits_t{}.max_body_size(m.settings.maxBodyBytes * 4 + 65536))
+        .incoming_http_msg_limits(
+            restinio::incoming_http_msg_limits_t{}.max_body_size(m.settings.maxBodyBytes * 4 + 65536))
         .read_next_http_message_timelimit(std::chrono::seconds(60))
         .handle_request_timeout(std::chrono::seconds(30))
-        .acceptor_post_bind_hook([&m](asio::ip::tcp::acceptor& acceptor) { m.boundPort = acceptor.local_endpoint().port(); })
+        .acceptor_post_bind_hook(
+            [&m](asio::ip::tcp::acceptor& acceptor) { m.boundPort = acceptor.local_endpoint().port(); })
         .request_handler([&m](restinio::request_handle_t req) { return m.onRequest(req); });
-    m.server = std::make_unique<restinio::http_server_t<Traits>>(restinio::external_io_context(m.io), std::move(s));
+    m.server =
+        std::make_unique<restinio::http_server_t<Traits>>(restinio::external_io_context(m.io), std::move(s));
     m.server->open_sync();
     for (size_t i = 0; i < m.settings.ioThreads; ++i)
         m.threads.emplace_back([&m] {
@@ -167,8 +193,9 @@ uint16_t HttpServer::start() {
         std::ofstream(temporary) << m.boundPort.load() << "\n";
         std::rename(temporary.c_str(), m.settings.portFile.c_str());
     }
-    Log::info("event=listening address=" + m.settings.bindAddress + " port=" + std::to_string(m.boundPort.load()) +
-              " database=" + (isPostgresLocation(m.settings.database) ? std::string("postgresql") : m.settings.database));
+    Log::info("event=listening address=" + m.settings.bindAddress +
+              " port=" + std::to_string(m.boundPort.load()) + " database=" +
+              (isPostgresLocation(m.settings.database) ? std::string("postgresql") : m.settings.database));
     return m.boundPort;
 }
 
@@ -177,7 +204,8 @@ void HttpServer::stop() {
     Impl& m = *impl_;
     m.running = false;
     std::promise<void> closed;
-    m.server->close_async([&closed] { closed.set_value(); }, [&closed](std::exception_ptr) { closed.set_value(); });
+    m.server->close_async([&closed] { closed.set_value(); },
+                          [&closed](std::exception_ptr) { closed.set_value(); });
     closed.get_future().wait();
     m.db.stop();  // every accepted write is committed and answered
     // The answers are queued on the network threads; give them a moment to go out.

@@ -13,9 +13,9 @@
 namespace hr::server {
 
 class HttpServer {
-public:
+  public:
     explicit HttpServer(ServerSettings settings);  // opens the database (and migrates it)
-    ~HttpServer();                                  // stop()
+    ~HttpServer();                                 // stop()
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
@@ -25,7 +25,7 @@ public:
 
     class Database& database();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

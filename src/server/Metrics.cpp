@@ -22,9 +22,11 @@ std::string Metrics::render(const WriterStats& writer) const {
     std::lock_guard lock(mutex_);
     out << "# TYPE hr_requests_total counter\n";
     for (const auto& [key, count] : requests_)
-        out << "hr_requests_total{operation=\"" << key.first << "\",status=\"" << key.second << "\"} " << count << "\n";
+        out << "hr_requests_total{operation=\"" << key.first << "\",status=\"" << key.second << "\"} "
+            << count << "\n";
     out << "# TYPE hr_errors_total counter\n";
-    for (const auto& [name, count] : errors_) out << "hr_errors_total{error=\"" << name << "\"} " << count << "\n";
+    for (const auto& [name, count] : errors_)
+        out << "hr_errors_total{error=\"" << name << "\"} " << count << "\n";
     out << "# TYPE hr_request_seconds histogram\n";
     uint64_t cumulative = 0;
     for (size_t i = 0; i < kBuckets.size(); ++i) {
@@ -36,8 +38,8 @@ std::string Metrics::render(const WriterStats& writer) const {
     out << "hr_request_seconds_count " << latencyCount_ << "\n";
     out << "# TYPE hr_write_batches_total counter\nhr_write_batches_total " << writer.batches << "\n";
     out << "# TYPE hr_writes_total counter\nhr_writes_total " << writer.writes << "\n";
-    out << "# TYPE hr_write_batch_failures_total counter\nhr_write_batch_failures_total " << writer.failedCommits
-        << "\n";
+    out << "# TYPE hr_write_batch_failures_total counter\nhr_write_batch_failures_total "
+        << writer.failedCommits << "\n";
     out << "# TYPE hr_write_queue gauge\nhr_write_queue " << writer.queued << "\n";
     return out.str();
 }

@@ -13,12 +13,12 @@ namespace hr::server {
 struct WriterStats;
 
 class Metrics {
-public:
+  public:
     void recordRequest(const std::string& operation, int status, const char* error, double seconds);
     // The text of /metrics; the writer's figures are passed in as they are read elsewhere.
     std::string render(const WriterStats& writer) const;
 
-private:
+  private:
     static constexpr std::array<double, 12> kBuckets = {0.0005, 0.001, 0.002, 0.005, 0.01, 0.025,
                                                         0.05,   0.1,   0.25,  0.5,   1.0,  5.0};
     mutable std::mutex mutex_;

@@ -13,13 +13,13 @@
 namespace hr::server {
 
 class RateLimiter {
-public:
+  public:
     RateLimiter(double perSecond, double burst) : perSecond_(perSecond), burst_(burst) {}
 
     // Takes one token for `key` at time `nowSeconds` (any steady clock); false when none is left.
     bool allow(const std::string& key, double nowSeconds);
 
-private:
+  private:
     struct Bucket {
         double tokens;
         double updated;

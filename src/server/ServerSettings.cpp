@@ -101,7 +101,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             return args[++i];
         };
         auto number = [&](auto& field, double min, double max) {
-            if (auto v = value(); v && !parseNumber(*v, field, min, max)) out.error = a + ": not a valid number";
+            if (auto v = value(); v && !parseNumber(*v, field, min, max))
+                out.error = a + ": not a valid number";
         };
         if (a == "--help" || a == "-h") {
             out.showHelp = true;

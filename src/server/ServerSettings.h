@@ -15,10 +15,10 @@ namespace hr::server {
 struct ServerSettings {
     std::string database = "heroes-road-backend.sqlite";  // SQLite file path or postgres:// URL
     std::string bindAddress = "127.0.0.1";
-    uint16_t port = 8080;                                   // 0 picks a free port
-    std::string portFile;                                   // where the bound port is written, if set
-    std::set<std::string> titles;                           // title ids served; at least one
-    std::string adminKey;                                   // empty: admin API closed
+    uint16_t port = 8080;          // 0 picks a free port
+    std::string portFile;          // where the bound port is written, if set
+    std::set<std::string> titles;  // title ids served; at least one
+    std::string adminKey;          // empty: admin API closed
     int64_t sessionLifetimeSeconds = 24 * 3600;
     size_t ioThreads = 2;
     size_t maxBodyBytes = 1 << 20;
@@ -30,7 +30,7 @@ struct ServerSettings {
     double rateLimitBurst = 60.0;       // calls a player may make at once
     int64_t titleDataCacheSeconds = 5;  // how stale title data may be in a process
     size_t writeBatchMax = 512;
-    bool accessLog = false;             // one line per request
+    bool accessLog = false;  // one line per request
 };
 
 struct ParsedCommandLine {

@@ -22,8 +22,8 @@ std::string isoUtc(int64_t unixMillis) {
     }
     DateTime t = DateTime::fromUnixSeconds(seconds);
     char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", t.year(), t.month(), t.day(), t.hour(),
-                  t.minute(), t.second(), millis);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", t.year(), t.month(), t.day(),
+                  t.hour(), t.minute(), t.second(), millis);
     return text;
 }
 

@@ -7,7 +7,9 @@
 namespace hr::server {
 
 int64_t unixMillisNow();
-inline int64_t unixSecondsNow() { return unixMillisNow() / 1000; }
+inline int64_t unixSecondsNow() {
+    return unixMillisNow() / 1000;
+}
 // "2026-12-23T12:34:56.789Z"
 std::string isoUtc(int64_t unixMillis);
 // Strictly increasing across this process; ranks equal statistic values by who reached them first.

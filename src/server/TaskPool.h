@@ -11,12 +11,12 @@
 namespace hr::server {
 
 class TaskPool {
-public:
+  public:
     explicit TaskPool(size_t threads);
     ~TaskPool();  // finishes the queued tasks
     void post(std::function<void()> task);
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<std::function<void()>> tasks_;

@@ -1,7 +1,7 @@
 // heroes-road-server: serves until SIGTERM or SIGINT, then shuts down gracefully.
+#include <pthread.h>
 #include <csignal>
 #include <iostream>
-#include <pthread.h>
 
 #include "platform/Log.h"
 #include "server/AdminCommand.h"

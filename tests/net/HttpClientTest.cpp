@@ -20,7 +20,7 @@ namespace {
 
 // A loopback peer that answers each request with `reply`, or never answers when it is empty.
 class LoopbackPeer {
-public:
+  public:
     explicit LoopbackPeer(std::string reply) : reply_(std::move(reply)) {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -42,7 +42,7 @@ public:
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     std::string lastRequest() const { return lastRequest_; }
 
-private:
+  private:
     void serve() {
         while (!stopping_) {
             int client = accept(listener_, nullptr, nullptr);
@@ -78,11 +78,14 @@ HttpResponse runToCompletion(HttpClient& client, const std::string& path, std::c
                              std::thread::id* calledOn = nullptr) {
     HttpResponse result;
     bool done = false;
-    client.postJson(path, R"({"a":1})", {{"X-Authorization", "ticket"}}, [&](const HttpResponse& r) {
-        result = r;
-        done = true;
-        if (calledOn) *calledOn = std::this_thread::get_id();
-    }, timeout);
+    client.postJson(
+        path, R"({"a":1})", {{"X-Authorization", "ticket"}},
+        [&](const HttpResponse& r) {
+            result = r;
+            done = true;
+            if (calledOn) *calledOn = std::this_thread::get_id();
+        },
+        timeout);
     EXPECT_FALSE(done) << "a callback ran outside poll()";
     while (!done) {
         client.poll();

@@ -15,7 +15,7 @@ namespace {
 using nlohmann::json;
 
 class BackendTest : public ::testing::TestWithParam<std::string> {
-protected:
+  protected:
     void SetUp() override {
         if (GetParam() == "PostgreSQL") {
             const char* url = std::getenv("HR_TEST_POSTGRES_URL");
@@ -27,7 +27,8 @@ protected:
         title_ = uniqueTitle();
     }
 
-    std::unique_ptr<ServerProcess> launch(std::vector<std::string> titles, std::vector<std::string> extra = {}) {
+    std::unique_ptr<ServerProcess> launch(std::vector<std::string> titles,
+                                          std::vector<std::string> extra = {}) {
         auto process = std::make_unique<ServerProcess>(std::move(titles), std::move(extra), postgresUrl_);
         process->start();
         return process;
@@ -78,9 +79,9 @@ TEST_P(BackendTest, DeviceLoginCreatesTheAccountOnceAndOnlyWhenAsked) {
 TEST_P(BackendTest, PortalLoginKeepsTheFirstTicketOfEachPortalAccount) {
     auto portal = [&](const std::string& ticket) {
         return server().call("/Client/LoginWithKongregate", {{"TitleId", title_},
-                                                              {"KongregateId", "424242"},
-                                                              {"AuthTicket", ticket},
-                                                              {"CreateAccount", true}});
+                                                             {"KongregateId", "424242"},
+                                                             {"AuthTicket", ticket},
+                                                             {"CreateAccount", true}});
     };
     CallResult first = portal("portal-ticket-1");
     ASSERT_EQ(first.http, 200);
@@ -103,8 +104,9 @@ TEST_P(BackendTest, EmailLoginNeedsTheRightPassword) {
 }
 
 TEST_P(BackendTest, LoginToATitleThisServerDoesNotServeIsRejected) {
-    CallResult r = server().call("/Client/LoginWithAndroidDeviceID",
-                                 {{"TitleId", "NOTSERVED"}, {"AndroidDeviceId", "d"}, {"CreateAccount", true}});
+    CallResult r =
+        server().call("/Client/LoginWithAndroidDeviceID",
+                      {{"TitleId", "NOTSERVED"}, {"AndroidDeviceId", "d"}, {"CreateAccount", true}});
     EXPECT_EQ(r.errorCode, 1004);  // InvalidTitleId
 }
 
@@ -113,8 +115,9 @@ TEST_P(BackendTest, LoginToATitleThisServerDoesNotServeIsRejected) {
 TEST_P(BackendTest, CallsWithoutAGoodTicketAreRejected) {
     const std::string otherTitle = uniqueTitle();
     auto twoTitles = launch({title_, otherTitle});
-    CallResult player = twoTitles->call("/Client/LoginWithAndroidDeviceID",
-                                        {{"TitleId", title_}, {"AndroidDeviceId", "d"}, {"CreateAccount", true}});
+    CallResult player =
+        twoTitles->call("/Client/LoginWithAndroidDeviceID",
+                        {{"TitleId", title_}, {"AndroidDeviceId", "d"}, {"CreateAccount", true}});
     const std::string ticket = player.data["SessionTicket"];
     struct Case {
         const char* what;
@@ -122,8 +125,8 @@ TEST_P(BackendTest, CallsWithoutAGoodTicketAreRejected) {
         net::HttpHeaders headers;
         int errorCode;
     } cases[] = {
-        {"no ticket", "", {}, 1074},                                               // NotAuthenticated
-        {"unknown ticket", std::string(64, 'a'), {}, 1100},                        // InvalidSessionTicket
+        {"no ticket", "", {}, 1074},                         // NotAuthenticated
+        {"unknown ticket", std::string(64, 'a'), {}, 1100},  // InvalidSessionTicket
         {"ticket of another title", ticket, {{"Host", otherTitle + ".backend.test"}}, 1100},
         {"good ticket, its own title", ticket, {{"Host", title_ + ".backend.test"}}, 0},
     };
@@ -147,12 +150,13 @@ TEST_P(BackendTest, EveryClientOperationAnswersWithItsFields) {
     ASSERT_EQ(admin("SetTitleData", {{"Key", "TournamentType"}, {"Value", "2"}}).http, 200);
     ASSERT_EQ(admin("SetTitleData", {{"Key", "OnVersionNum"}, {"Value", "1"}}).http, 200);
 
-    CallResult name = server().call("/Client/UpdateUserTitleDisplayName", {{"DisplayName", "NewPlayer"}}, ticket);
+    CallResult name =
+        server().call("/Client/UpdateUserTitleDisplayName", {{"DisplayName", "NewPlayer"}}, ticket);
     EXPECT_EQ(name.data["DisplayName"], "NewPlayer");
 
     CallResult saved = server().call(
-        "/Client/UpdateUserData", {{"Data", {{"UserData", "c2F2ZQ=="}, {"HighestWave", "120"}}}, {"Permission", "Public"}},
-        ticket);
+        "/Client/UpdateUserData",
+        {{"Data", {{"UserData", "c2F2ZQ=="}, {"HighestWave", "120"}}}, {"Permission", "Public"}}, ticket);
     EXPECT_EQ(saved.data["DataVersion"], 1);
 
     CallResult data = server().call("/Client/GetUserData", {{"PlayFabId", playerId}}, ticket);
@@ -169,12 +173,13 @@ TEST_P(BackendTest, EveryClientOperationAnswersWithItsFields) {
     EXPECT_EQ(some.data["Data"], (json{{"TournamentType", "2"}}));
 
     postStatistic(ticket, "Tourn B3", 123);
-    CallResult board = server().call("/Client/GetLeaderboard",
-                                     {{"StatisticName", "Tourn B3"}, {"StartPosition", 0}, {"MaxResultsCount", 29}},
-                                     ticket);
+    CallResult board =
+        server().call("/Client/GetLeaderboard",
+                      {{"StatisticName", "Tourn B3"}, {"StartPosition", 0}, {"MaxResultsCount", 29}}, ticket);
     EXPECT_EQ(board.data["Version"], 0);
-    EXPECT_EQ(board.data["Leaderboard"],
-              (json{{{"PlayFabId", playerId}, {"DisplayName", "NewPlayer"}, {"StatValue", 123}, {"Position", 0}}}));
+    EXPECT_EQ(
+        board.data["Leaderboard"],
+        (json{{{"PlayFabId", playerId}, {"DisplayName", "NewPlayer"}, {"StatValue", 123}, {"Position", 0}}}));
     CallResult around = server().call("/Client/GetLeaderboardAroundPlayer",
                                       {{"StatisticName", "Tourn B3"}, {"MaxResultsCount", 9}}, ticket);
     EXPECT_EQ(around.data["Leaderboard"], board.data["Leaderboard"]);
@@ -196,12 +201,18 @@ TEST_P(BackendTest, MalformedRequestsAreAnsweredWithTheFieldsAtFault) {
         {"/Client/UpdateUserData", {{"Data", {{"UserData", 5}}}}, 1000, "Data"},
         {"/Client/UpdateUserData", {{"Data", {{"A", "x"}}}, {"Permission", "Everyone"}}, 1000, "Permission"},
         {"/Client/UpdatePlayerStatistics", json::object(), 1000, "Statistics"},
-        {"/Client/UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "s"}, {"Value", "9"}}}}}, 1000,
+        {"/Client/UpdatePlayerStatistics",
+         {{"Statistics", {{{"StatisticName", "s"}, {"Value", "9"}}}}},
+         1000,
          "Statistics[0].Value"},
-        {"/Client/UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "s"}, {"Value", 3000000000LL}}}}}, 1000,
+        {"/Client/UpdatePlayerStatistics",
+         {{"Statistics", {{{"StatisticName", "s"}, {"Value", 3000000000LL}}}}},
+         1000,
          "Statistics[0].Value"},
         {"/Client/GetLeaderboard", {{"StatisticName", "s"}}, 1000, "StartPosition"},
-        {"/Client/GetLeaderboard", {{"StatisticName", "s"}, {"StartPosition", 0}, {"MaxResultsCount", 101}}, 1000,
+        {"/Client/GetLeaderboard",
+         {{"StatisticName", "s"}, {"StartPosition", 0}, {"MaxResultsCount", 101}},
+         1000,
          "MaxResultsCount"},
         {"/Client/GetLeaderboardAroundPlayer", {{"MaxResultsCount", 9}}, 1000, "StatisticName"},
     };
@@ -224,10 +235,13 @@ TEST_P(BackendTest, OversizedDataIsRefusedWithItsOwnError) {
         int http;
         int errorCode;
     } cases[] = {
-        {"body over --max-body", {{"Data", {{"UserData", std::string(5000, 'x')}}}}, 413, 1068},  // BodyTooLarge
+        {"body over --max-body",
+         {{"Data", {{"UserData", std::string(5000, 'x')}}}},
+         413,
+         1068},  // BodyTooLarge
         {"value over --max-value", {{"Data", {{"UserData", std::string(1001, 'x')}}}}, 400, 1146},
-        {"more than ten keys", {{"Data", tooManyKeys}}, 400, 1147},                         // TooManyKeys
-        {"key over 64 bytes", {{"Data", {{std::string(65, 'k'), "v"}}}}, 400, 1145},       // KeyLengthExceeded
+        {"more than ten keys", {{"Data", tooManyKeys}}, 400, 1147},                   // TooManyKeys
+        {"key over 64 bytes", {{"Data", {{std::string(65, 'k'), "v"}}}}, 400, 1145},  // KeyLengthExceeded
         {"fits", {{"Data", {{"A", std::string(900, 'x')}}}}, 200, 0},
         {"total over --max-user-data", {{"Data", {{"B", std::string(900, 'x')}}}}, 400, 1186},
         {"replacing a value counts only the new one", {{"Data", {{"A", std::string(950, 'y')}}}}, 200, 0},
@@ -246,7 +260,8 @@ TEST_P(BackendTest, OversizedDataIsRefusedWithItsOwnError) {
 TEST_P(BackendTest, OtherPlayersSeeOnlyPublicDataOfTheSameTitle) {
     auto [owner, ownerId] = server().newPlayer(title_, "owner");
     std::string reader = server().newPlayer(title_, "reader").first;
-    server().call("/Client/UpdateUserData", {{"Data", {{"UserData", "public save"}}}, {"Permission", "Public"}}, owner);
+    server().call("/Client/UpdateUserData",
+                  {{"Data", {{"UserData", "public save"}}}, {"Permission", "Public"}}, owner);
     server().call("/Client/UpdateUserData", {{"Data", {{"Secret", "mine"}}}}, owner);
 
     CallResult own = server().call("/Client/GetUserData", json::object(), owner);
@@ -272,8 +287,9 @@ TEST_P(BackendTest, LeaderboardWindowsOfTheGame) {
     std::vector<std::string> tickets, ids;
     std::vector<CallSpec> logins;
     for (int i = 0; i < 30; ++i)
-        logins.push_back({"/Client/LoginWithAndroidDeviceID",
-                          {{"TitleId", title_}, {"AndroidDeviceId", "lb-" + std::to_string(i)}, {"CreateAccount", true}}});
+        logins.push_back(
+            {"/Client/LoginWithAndroidDeviceID",
+             {{"TitleId", title_}, {"AndroidDeviceId", "lb-" + std::to_string(i)}, {"CreateAccount", true}}});
     for (const auto& r : server().callAll(logins)) {
         tickets.push_back(r.data["SessionTicket"]);
         ids.push_back(r.data["PlayFabId"]);
@@ -281,10 +297,12 @@ TEST_P(BackendTest, LeaderboardWindowsOfTheGame) {
     std::vector<CallSpec> posts;
     for (int i = 0; i < 30; ++i)
         posts.push_back({"/Client/UpdatePlayerStatistics",
-                         {{"Statistics", {{{"StatisticName", "总波数"}, {"Value", 1000 - 10 * i}}}}}, tickets[i]});
+                         {{"Statistics", {{{"StatisticName", "总波数"}, {"Value", 1000 - 10 * i}}}}},
+                         tickets[i]});
     for (int i = 0; i < 5; ++i)
         posts.push_back({"/Client/UpdatePlayerStatistics",
-                         {{"Statistics", {{{"StatisticName", "Tourn B12"}, {"Value", 50 - i}}}}}, tickets[i]});
+                         {{"Statistics", {{{"StatisticName", "Tourn B12"}, {"Value", 50 - i}}}}},
+                         tickets[i]});
     for (const auto& r : server().callAll(posts)) ASSERT_EQ(r.http, 200);
     std::string absent = server().newPlayer(title_, "lb-absent").first;
 
@@ -300,11 +318,12 @@ TEST_P(BackendTest, LeaderboardWindowsOfTheGame) {
     };
     auto top = [&](const std::string& name, int start, int count) {
         return server().call("/Client/GetLeaderboard",
-                             {{"StatisticName", name}, {"StartPosition", start}, {"MaxResultsCount", count}}, tickets[0]);
+                             {{"StatisticName", name}, {"StartPosition", start}, {"MaxResultsCount", count}},
+                             tickets[0]);
     };
     auto around = [&](const std::string& ticket) {
-        return server().call("/Client/GetLeaderboardAroundPlayer", {{"StatisticName", "总波数"}, {"MaxResultsCount", 9}},
-                             ticket);
+        return server().call("/Client/GetLeaderboardAroundPlayer",
+                             {{"StatisticName", "总波数"}, {"MaxResultsCount", 9}}, ticket);
     };
 
     EXPECT_EQ(positions(top("总波数", 0, 29)), range(0, 28));
@@ -329,19 +348,25 @@ TEST_P(BackendTest, EqualValuesRankByWhoReachedThemFirst) {
     postStatistic(early, "最高波数", 40);
     postStatistic(late, "最高波数", 40);
     postStatistic(early, "最高波数", 40);  // the same value again keeps its earlier place
-    CallResult board = server().call("/Client/GetLeaderboard", {{"StatisticName", "最高波数"}, {"StartPosition", 0}}, early);
-    CallResult earlyPlace = server().call("/Client/GetLeaderboardAroundPlayer", {{"StatisticName", "最高波数"}}, early);
+    CallResult board =
+        server().call("/Client/GetLeaderboard", {{"StatisticName", "最高波数"}, {"StartPosition", 0}}, early);
+    CallResult earlyPlace =
+        server().call("/Client/GetLeaderboardAroundPlayer", {{"StatisticName", "最高波数"}}, early);
     ASSERT_EQ(board.data["Leaderboard"].size(), 2u);
     EXPECT_EQ(board.data["Leaderboard"][0]["PlayFabId"], earlyPlace.data["Leaderboard"][0]["PlayFabId"]);
     EXPECT_EQ(earlyPlace.data["Leaderboard"][0]["Position"], 0);
 }
 
 TEST_P(BackendTest, AggregationAndVersionResets) {
-    ASSERT_EQ(admin("CreatePlayerStatisticDefinition", {{"StatisticName", "Best"}, {"AggregationMethod", "Max"}}).http, 200);
-    ASSERT_EQ(admin("CreatePlayerStatisticDefinition",
-                    {{"StatisticName", "Total"}, {"AggregationMethod", "Sum"}, {"VersionChangeInterval", "Day"}})
-                  .http,
-              200);
+    ASSERT_EQ(
+        admin("CreatePlayerStatisticDefinition", {{"StatisticName", "Best"}, {"AggregationMethod", "Max"}})
+            .http,
+        200);
+    ASSERT_EQ(
+        admin("CreatePlayerStatisticDefinition",
+              {{"StatisticName", "Total"}, {"AggregationMethod", "Sum"}, {"VersionChangeInterval", "Day"}})
+            .http,
+        200);
     EXPECT_EQ(admin("CreatePlayerStatisticDefinition", {{"StatisticName", "Best"}}).errorCode, 1196);
     EXPECT_EQ(admin("IncrementPlayerStatisticVersion", {{"StatisticName", "Missing"}}).errorCode, 1195);
 
@@ -398,7 +423,8 @@ TEST_P(BackendTest, APlayerCallingTooOftenGets429) {
 
 TEST_P(BackendTest, ABannedPlayerCanNeitherLogInNorCall) {
     auto [ticket, playerId] = server().newPlayer(title_, "cheater");
-    ASSERT_EQ(admin("BanUsers", {{"Bans", {{{"PlayFabId", playerId}, {"Reason", "impossible wave"}}}}}).http, 200);
+    ASSERT_EQ(admin("BanUsers", {{"Bans", {{{"PlayFabId", playerId}, {"Reason", "impossible wave"}}}}}).http,
+              200);
     EXPECT_EQ(login("cheater").errorCode, 1002);  // AccountBanned
     EXPECT_EQ(server().call("/Client/GetTime", json::object(), ticket).errorCode, 1002);
     ASSERT_EQ(admin("RevokeAllBansForUser", {{"PlayFabId", playerId}}).http, 200);

@@ -23,7 +23,8 @@ std::string integrityCheck(const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
-        if (sqlite3_step(stmt) == SQLITE_ROW) result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db);
@@ -37,7 +38,8 @@ TEST_P(CrashSafetyTest, EveryAcknowledgedSaveSurvivesTheStop) {
     ServerProcess server({title}, {"--rate-burst", "100000", "--rate-limit", "100000"}, "");
     server.start();
     std::vector<std::string> tickets;
-    for (int p = 0; p < kPlayers; ++p) tickets.push_back(server.newPlayer(title, "storm-" + std::to_string(p)).first);
+    for (int p = 0; p < kPlayers; ++p)
+        tickets.push_back(server.newPlayer(title, "storm-" + std::to_string(p)).first);
 
     // Each player keeps one save in flight, counting up; a save counts once it is answered 200.
     net::HttpClient client(server.baseUrl());
@@ -45,7 +47,8 @@ TEST_P(CrashSafetyTest, EveryAcknowledgedSaveSurvivesTheStop) {
     int totalAcknowledged = 0;
     std::function<void(int)> sendNext = [&](int p) {
         const int n = ++sent[p];
-        nlohmann::json body = {{"Data", {{"Counter", std::to_string(n)}, {"UserData", std::string(2000, 'a' + p % 26)}}}};
+        nlohmann::json body = {
+            {"Data", {{"Counter", std::to_string(n)}, {"UserData", std::string(2000, 'a' + p % 26)}}}};
         client.postJson("/Client/UpdateUserData", body.dump(), {{"X-Authorization", tickets[p]}},
                         [&, p, n](const net::HttpResponse& response) {
                             if (response.status != 200) return;  // the server is gone: stop this player
@@ -78,7 +81,9 @@ TEST_P(CrashSafetyTest, EveryAcknowledgedSaveSurvivesTheStop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stop, CrashSafetyTest, ::testing::Values(StopBy::Kill9, StopBy::Sigterm),
-                         [](const auto& param) { return param.param == StopBy::Kill9 ? "Kill9" : "Sigterm"; });
+                         [](const auto& param) {
+                             return param.param == StopBy::Kill9 ? "Kill9" : "Sigterm";
+                         });
 
 }  // namespace
 }  // namespace hr::server::test

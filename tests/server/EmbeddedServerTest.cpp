@@ -34,7 +34,8 @@ net::ApiReply post(const std::string& baseUrl, const std::string& path, const nl
 TEST(EmbeddedServerTest, ServesTheGamesTitleDataAndKeepsPlayersAcrossRestarts) {
     std::string pattern = (std::filesystem::temp_directory_path() / "hr-embedded-XXXXXX").string();
     const std::string dataDir = mkdtemp(pattern.data());
-    const nlohmann::json login = {{"TitleId", "GAME"}, {"AndroidDeviceId", "desktop-id"}, {"CreateAccount", true}};
+    const nlohmann::json login = {
+        {"TitleId", "GAME"}, {"AndroidDeviceId", "desktop-id"}, {"CreateAccount", true}};
     std::string playerId;
     {
         EmbeddedServer backend;
@@ -48,8 +49,8 @@ TEST(EmbeddedServerTest, ServesTheGamesTitleDataAndKeepsPlayersAcrossRestarts) {
                                        session.data["SessionTicket"]);
         ASSERT_TRUE(titleData.ok);
         const auto& data = titleData.data["Data"];
-        for (const char* key : {"TournamentDate", "TournamentType", "OnVersionNum", "GiftId", "GiftDate", "GiftGold",
-                                "GiftBps", "GiftGems", "GiftOrbs", "GiftKeys", "GiftSpeed"})
+        for (const char* key : {"TournamentDate", "TournamentType", "OnVersionNum", "GiftId", "GiftDate",
+                                "GiftGold", "GiftBps", "GiftGems", "GiftOrbs", "GiftKeys", "GiftSpeed"})
             EXPECT_TRUE(data.contains(key)) << key;
         auto date = parseDateTime(data["TournamentDate"].get<std::string>());
         ASSERT_TRUE(date.has_value());

@@ -1,8 +1,8 @@
 #include "server/ServerProcess.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,8 +63,9 @@ ServerProcess::~ServerProcess() {
 void ServerProcess::start() {
     const std::string portFile = folder_ + "/port";
     std::filesystem::remove(portFile);
-    std::vector<std::string> args = {HR_SERVER_EXECUTABLE, "--db",        database_, "--port", "0", "--port-file",
-                                     portFile,             "--admin-key-file", folder_ + "/admin.key"};
+    std::vector<std::string> args = {
+        HR_SERVER_EXECUTABLE,  "--db", database_, "--port", "0", "--port-file", portFile, "--admin-key-file",
+        folder_ + "/admin.key"};
     for (const auto& t : titles_) args.insert(args.end(), {"--title", t});
     args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
     std::vector<char*> argv;
@@ -87,7 +88,8 @@ void ServerProcess::start() {
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
             std::ifstream logIn(log);
-            FAIL() << "the server exited at start: " << std::string(std::istreambuf_iterator<char>(logIn), {});
+            FAIL() << "the server exited at start: "
+                   << std::string(std::istreambuf_iterator<char>(logIn), {});
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -117,7 +119,8 @@ std::vector<CallResult> ServerProcess::callAll(const std::vector<CallSpec>& call
     for (size_t i = 0; i < calls.size(); ++i) {
         net::HttpHeaders headers = calls[i].headers;
         if (!calls[i].ticket.empty()) headers.emplace_back("X-Authorization", calls[i].ticket);
-        const std::string body = calls[i].body.is_string() ? calls[i].body.get<std::string>() : calls[i].body.dump();
+        const std::string body =
+            calls[i].body.is_string() ? calls[i].body.get<std::string>() : calls[i].body.dump();
         client.postJson(calls[i].path, body, headers, [&, i](const net::HttpResponse& response) {
             results[i] = readResult(response);
             ++finished;
@@ -134,7 +137,8 @@ CallResult ServerProcess::call(const std::string& path, const nlohmann::json& bo
     return callAll({CallSpec{path, body, ticket, headers}}).front();
 }
 
-std::pair<std::string, std::string> ServerProcess::newPlayer(const std::string& title, const std::string& deviceId) {
+std::pair<std::string, std::string> ServerProcess::newPlayer(const std::string& title,
+                                                             const std::string& deviceId) {
     CallResult r = call("/Client/LoginWithAndroidDeviceID",
                         {{"TitleId", title}, {"AndroidDeviceId", deviceId}, {"CreateAccount", true}});
     EXPECT_EQ(r.http, 200) << r.error;

@@ -2,9 +2,9 @@
 // A heroes-road-server process for one test: its own temporary folder, SQLite file (or the
 // PostgreSQL of HR_TEST_POSTGRES_URL), titles and settings; calls go through the game's client.
 
+#include <sys/types.h>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "platform/net/HttpClient.h"
@@ -27,9 +27,10 @@ struct CallSpec {
 };
 
 class ServerProcess {
-public:
+  public:
     // `postgresUrl` empty: SQLite in the temporary folder.
-    ServerProcess(std::vector<std::string> titles, std::vector<std::string> extraArgs, std::string postgresUrl);
+    ServerProcess(std::vector<std::string> titles, std::vector<std::string> extraArgs,
+                  std::string postgresUrl);
     ~ServerProcess();  // kills the process, removes the folder
 
     void start();
@@ -47,7 +48,7 @@ public:
     std::string sqlitePath() const { return folder_ + "/backend.sqlite"; }
     static const char* adminKey() { return "test-admin-key-0123456789"; }
 
-private:
+  private:
     std::vector<std::string> titles_;
     std::vector<std::string> extraArgs_;
     std::string database_;

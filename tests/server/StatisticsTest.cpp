@@ -55,11 +55,11 @@ TEST(TournamentDateTest, TheComingSundayOrWednesdayAtMidnight) {
         int64_t now;
         const char* expected;
     } cases[] = {
-        {at(2026, 12, 20, 0), "2026-12-20 00:00:00"},    // Sunday: today
+        {at(2026, 12, 20, 0), "2026-12-20 00:00:00"},  // Sunday: today
         {at(2026, 12, 20, 23, 59), "2026-12-20 00:00:00"},
-        {at(2026, 12, 21, 9), "2026-12-23 00:00:00"},    // Monday -> Wednesday
-        {at(2026, 12, 23, 15), "2026-12-23 00:00:00"},   // Wednesday: today
-        {at(2026, 12, 24, 0), "2026-12-27 00:00:00"},    // Thursday -> Sunday
+        {at(2026, 12, 21, 9), "2026-12-23 00:00:00"},   // Monday -> Wednesday
+        {at(2026, 12, 23, 15), "2026-12-23 00:00:00"},  // Wednesday: today
+        {at(2026, 12, 24, 0), "2026-12-27 00:00:00"},   // Thursday -> Sunday
         {at(2026, 12, 26, 23, 59), "2026-12-27 00:00:00"},
     };
     for (const auto& c : cases) EXPECT_EQ(comingTournamentDate(c.now), c.expected) << c.now;

@@ -13,7 +13,8 @@ ApiReply readApiReply(const HttpResponse& response) {
     nlohmann::json body = nlohmann::json::parse(response.body, nullptr, false);
     if (body.is_discarded() || !body.is_object()) {
         reply.error = "UnreadableReply";
-        reply.errorMessage = "HTTP " + std::to_string(response.status) + " with a body that is not a JSON object";
+        reply.errorMessage =
+            "HTTP " + std::to_string(response.status) + " with a body that is not a JSON object";
         return reply;
     }
     if (response.status >= 200 && response.status < 300) {

@@ -59,8 +59,9 @@ void HttpClient::setMaxConnectionsPerHost(long count) {
     curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAXCONNECTS, count);
 }
 
-HttpClient::RequestId HttpClient::postJson(std::string_view path, std::string body, const HttpHeaders& headers,
-                                           Callback done, std::chrono::milliseconds timeout) {
+HttpClient::RequestId HttpClient::postJson(std::string_view path, std::string body,
+                                           const HttpHeaders& headers, Callback done,
+                                           std::chrono::milliseconds timeout) {
     auto t = std::make_unique<Transfer>();
     t->easy = curl_easy_init();
     t->requestBody = std::move(body);
@@ -68,7 +69,8 @@ HttpClient::RequestId HttpClient::postJson(std::string_view path, std::string bo
     t->headers = curl_slist_append(t->headers, "Content-Type: application/json");
     // Without this curl waits for a "100 Continue" before sending bodies over 1 KB.
     t->headers = curl_slist_append(t->headers, "Expect:");
-    for (const auto& [name, value] : headers) t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+    for (const auto& [name, value] : headers)
+        t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
     curl_easy_setopt(t->easy, CURLOPT_POST, 1L);
     curl_easy_setopt(t->easy, CURLOPT_POSTFIELDS, t->requestBody.data());
     curl_easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->requestBody.size()));
@@ -76,7 +78,8 @@ HttpClient::RequestId HttpClient::postJson(std::string_view path, std::string bo
     return start(std::move(t), path, timeout);
 }
 
-HttpClient::RequestId HttpClient::get(std::string_view path, Callback done, std::chrono::milliseconds timeout) {
+HttpClient::RequestId HttpClient::get(std::string_view path, Callback done,
+                                      std::chrono::milliseconds timeout) {
     auto t = std::make_unique<Transfer>();
     t->easy = curl_easy_init();
     t->done = std::move(done);
@@ -92,7 +95,8 @@ HttpClient::RequestId HttpClient::start(std::unique_ptr<Transfer> t, std::string
     curl_easy_setopt(t->easy, CURLOPT_WRITEDATA, &t->response.body);
     curl_easy_setopt(t->easy, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(t->easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-    curl_easy_setopt(t->easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min<int64_t>(timeout.count(), 5000)));
+    curl_easy_setopt(t->easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(std::min<int64_t>(timeout.count(), 5000)));
     curl_easy_setopt(t->easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(t->easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(t->easy, CURLOPT_PRIVATE, t.get());
@@ -116,7 +120,8 @@ int HttpClient::poll() {
         curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
         const CURLcode result = msg->data.result;
         curl_multi_remove_handle(multi, msg->easy_handle);
-        auto it = std::find_if(transfers_.begin(), transfers_.end(), [raw](const auto& t) { return t.get() == raw; });
+        auto it = std::find_if(transfers_.begin(), transfers_.end(),
+                               [raw](const auto& t) { return t.get() == raw; });
         if (it == transfers_.end()) continue;
         if (result == CURLE_OK) {
             long status = 0;
@@ -145,14 +150,19 @@ bool HttpClient::cancel(RequestId id) {
     return true;
 }
 
-size_t HttpClient::pendingCount() const { return transfers_.size(); }
+size_t HttpClient::pendingCount() const {
+    return transfers_.size();
+}
 
-std::string publicServiceUrl(std::string_view titleId) { return "https://" + std::string(titleId) + ".playfabapi.com"; }
+std::string publicServiceUrl(std::string_view titleId) {
+    return "https://" + std::string(titleId) + ".playfabapi.com";
+}
 
 std::string resolveBaseUrl(std::string_view setting, std::string_view titleId) {
     std::string out(setting);
     const std::string placeholder = "{TitleId}";
-    for (auto at = out.find(placeholder); at != std::string::npos; at = out.find(placeholder, at + titleId.size()))
+    for (auto at = out.find(placeholder); at != std::string::npos;
+         at = out.find(placeholder, at + titleId.size()))
         out.replace(at, placeholder.size(), titleId);
     return out;
 }

@@ -18,7 +18,7 @@
 namespace hr::net {
 
 struct HttpResponse {
-    int status = 0;              // 0 when no HTTP answer arrived
+    int status = 0;  // 0 when no HTTP answer arrived
     std::string body;
     std::string transportError;  // why there is no answer (timeout, refused, ...), else empty
     bool timedOut = false;
@@ -27,7 +27,7 @@ struct HttpResponse {
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 class HttpClient {
-public:
+  public:
     using Callback = std::function<void(const HttpResponse&)>;
     using RequestId = uint64_t;
 
@@ -47,7 +47,8 @@ public:
     // POSTs `body` as application/json to baseUrl + path ("/Client/GetTime").
     RequestId postJson(std::string_view path, std::string body, const HttpHeaders& headers, Callback done,
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    RequestId get(std::string_view path, Callback done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    RequestId get(std::string_view path, Callback done,
+                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     // Never waits. Returns the number of callbacks it ran.
     int poll();
@@ -55,9 +56,10 @@ public:
     bool cancel(RequestId id);
     size_t pendingCount() const;
 
-private:
+  private:
     struct Transfer;
-    RequestId start(std::unique_ptr<Transfer> transfer, std::string_view path, std::chrono::milliseconds timeout);
+    RequestId start(std::unique_ptr<Transfer> transfer, std::string_view path,
+                    std::chrono::milliseconds timeout);
 
     std::string baseUrl_;
     void* multi_;

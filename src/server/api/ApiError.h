@@ -50,14 +50,14 @@ using ErrorDetails = std::map<std::string, std::vector<std::string>>;
 
 // Thrown by request handling and turned into the error envelope at the edge.
 class ApiError : public std::runtime_error {
-public:
+  public:
     ApiError(ErrorKind kind, std::string message, ErrorDetails details = {})
         : std::runtime_error(std::move(message)), kind_(kind), details_(std::move(details)) {}
 
     ErrorKind kind() const { return kind_; }
     const ErrorDetails& details() const { return details_; }
 
-private:
+  private:
     ErrorKind kind_;
     ErrorDetails details_;
 };

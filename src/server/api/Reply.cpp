@@ -6,15 +6,24 @@ namespace {
 
 const char* statusText(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 400: return "BadRequest";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "NotFound";
-        case 413: return "RequestEntityTooLarge";
-        case 429: return "TooManyRequests";
-        case 503: return "ServiceUnavailable";
-        default: return "InternalServerError";
+        case 200:
+            return "OK";
+        case 400:
+            return "BadRequest";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "NotFound";
+        case 413:
+            return "RequestEntityTooLarge";
+        case 429:
+            return "TooManyRequests";
+        case 503:
+            return "ServiceUnavailable";
+        default:
+            return "InternalServerError";
     }
 }
 
@@ -38,6 +47,8 @@ Reply errorReply(const ApiError& error) {
                  info.name};
 }
 
-Reply errorReply(ErrorKind kind, std::string message) { return errorReply(ApiError(kind, std::move(message))); }
+Reply errorReply(ErrorKind kind, std::string message) {
+    return errorReply(ApiError(kind, std::move(message)));
+}
 
 }  // namespace hr::server

@@ -23,10 +23,14 @@ constexpr int kMaxDepth = 32;
 nlohmann::json toJson(const rapidjson::Value& v, int depth) {
     if (depth > kMaxDepth) notAnObject();
     switch (v.GetType()) {
-        case rapidjson::kNullType: return nullptr;
-        case rapidjson::kFalseType: return false;
-        case rapidjson::kTrueType: return true;
-        case rapidjson::kStringType: return std::string(v.GetString(), v.GetStringLength());
+        case rapidjson::kNullType:
+            return nullptr;
+        case rapidjson::kFalseType:
+            return false;
+        case rapidjson::kTrueType:
+            return true;
+        case rapidjson::kStringType:
+            return std::string(v.GetString(), v.GetStringLength());
         case rapidjson::kNumberType:
             if (v.IsInt64()) return v.GetInt64();
             if (v.IsUint64()) return v.GetUint64();
@@ -54,7 +58,8 @@ RequestFields RequestFields::parse(std::string_view body) {
     // RapidJSON reads long strings (a save is 8 KB of text) several times faster than the
     // general JSON library, which then holds the small tree the handlers read.
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(body.data(), body.size());
+    document.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(body.data(),
+                                                                                           body.size());
     if (document.HasParseError() || !document.IsObject()) notAnObject();
     return RequestFields(toJson(document, 0), "");
 }
@@ -89,7 +94,8 @@ std::string RequestFields::requiredString(const char* key, size_t minChars, size
     size_t length = utf8Length(text);
     if (length < minChars || length > maxChars) {
         fail(key, std::string("The field ") + key + " must be a string with a minimum length of " +
-                      std::to_string(minChars) + " and a maximum length of " + std::to_string(maxChars) + ".");
+                      std::to_string(minChars) + " and a maximum length of " + std::to_string(maxChars) +
+                      ".");
         return {};
     }
     if (!checkText(key, text)) return {};
@@ -163,7 +169,8 @@ std::optional<std::vector<std::string>> RequestFields::optionalStringList(const 
     return items;
 }
 
-std::optional<std::vector<std::pair<std::string, std::string>>> RequestFields::optionalStringMap(const char* key) {
+std::optional<std::vector<std::pair<std::string, std::string>>> RequestFields::optionalStringMap(
+    const char* key) {
     const nlohmann::json* value = find(key);
     if (!value) return std::nullopt;
     if (!value->is_object()) {
@@ -183,7 +190,8 @@ std::optional<std::vector<std::pair<std::string, std::string>>> RequestFields::o
     return items;
 }
 
-std::optional<std::vector<RequestFields>> RequestFields::optionalObjectList(const char* key, size_t maxItems) {
+std::optional<std::vector<RequestFields>> RequestFields::optionalObjectList(const char* key,
+                                                                            size_t maxItems) {
     const nlohmann::json* value = find(key);
     if (!value) return std::nullopt;
     if (!value->is_array() || value->size() > maxItems) {

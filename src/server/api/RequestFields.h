@@ -18,7 +18,7 @@
 namespace hr::server {
 
 class RequestFields {
-public:
+  public:
     // An empty body counts as an empty object; anything else must be a JSON object.
     static RequestFields parse(std::string_view body);
 
@@ -42,8 +42,9 @@ public:
 
     const nlohmann::json& json() const { return json_; }
 
-private:
-    RequestFields(nlohmann::json json, std::string prefix) : json_(std::move(json)), prefix_(std::move(prefix)) {}
+  private:
+    RequestFields(nlohmann::json json, std::string prefix)
+        : json_(std::move(json)), prefix_(std::move(prefix)) {}
     const nlohmann::json* find(const char* key) const;
     bool checkText(const std::string& key, const std::string& text);
 

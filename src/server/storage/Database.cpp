@@ -24,7 +24,9 @@ Database::Database(std::string location, size_t maxBatch)
     writerThread_ = std::thread([this] { writerLoop(); });
 }
 
-Database::~Database() { stop(); }
+Database::~Database() {
+    stop();
+}
 
 Database::Lease::Lease(Database& database) : db(database), uncaught(std::uncaught_exceptions()) {
     {
@@ -88,14 +90,14 @@ void Database::checkpointLoop() {
     std::unique_ptr<SqlConnection> connection;
     std::unique_lock lock(queueMutex_);
     for (;;) {
-        const bool finished =
-            checkpointWake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return writerFinished_; });
+        const bool finished = checkpointWake_.wait_for(lock, std::chrono::milliseconds(100),
+                                                       [this] { return writerFinished_; });
         lock.unlock();
         try {
             if (!connection) connection = openSqlConnection(location_);
             // At the end the writer is done, so the WAL can be emptied completely.
             connection->executeScript(finished ? "PRAGMA wal_checkpoint(TRUNCATE)"
-                                                                            : "PRAGMA wal_checkpoint(PASSIVE)");
+                                               : "PRAGMA wal_checkpoint(PASSIVE)");
         } catch (const std::exception& e) {
             Log::error(std::string("event=checkpoint_failed reason=\"") + e.what() + "\"");
             connection.reset();

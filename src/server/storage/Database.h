@@ -30,7 +30,7 @@ struct WriterStats {
 };
 
 class Database {
-public:
+  public:
     using WriteOp = std::function<void(SqlConnection&)>;
     // Null when the write is committed; otherwise why it is not.
     using WriteDone = std::function<void(std::exception_ptr)>;
@@ -58,7 +58,7 @@ public:
     SqlDialect dialect() const { return dialect_; }
     const std::string& location() const { return location_; }
 
-private:
+  private:
     struct Lease {
         explicit Lease(Database& db);
         ~Lease();

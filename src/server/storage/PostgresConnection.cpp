@@ -12,7 +12,7 @@ namespace hr::server {
 namespace {
 
 class PostgresConnection final : public SqlConnection {
-public:
+  public:
     explicit PostgresConnection(const std::string& url) try : conn_(url) {
     } catch (const std::exception& e) {
         // The URL may carry a password, so only the driver's reason is reported.
@@ -21,7 +21,8 @@ public:
 
     SqlDialect dialect() const override { return SqlDialect::Postgres; }
 
-    std::vector<SqlRow> query(const SqlStatement& statement, std::initializer_list<SqlValue> params) override {
+    std::vector<SqlRow> query(const SqlStatement& statement,
+                              std::initializer_list<SqlValue> params) override {
         pqxx::result result = run(statement, params);
         std::vector<SqlRow> rows;
         rows.reserve(result.size());
@@ -79,7 +80,7 @@ public:
     void releaseSavepoint() override { executeScript("RELEASE SAVEPOINT one_write"); }
     void rollbackToSavepoint() override { executeScript("ROLLBACK TO SAVEPOINT one_write"); }
 
-private:
+  private:
     pqxx::result run(const SqlStatement& statement, std::initializer_list<SqlValue> params) {
         std::string name = "s" + std::to_string(statement.id());
         try {

@@ -22,7 +22,8 @@ const SqlStatement kInsertLogin(
 const SqlStatement kUpdateLoginSecret(
     "UPDATE logins SET secret_hash = $4 WHERE title_id = $1 AND kind = $2 AND login_key = $3");
 const SqlStatement kInsertPlayer(
-    "INSERT INTO players (title_id, player_id, created_at, last_login_at) VALUES ($1, $2, $3, $3) RETURNING id");
+    "INSERT INTO players (title_id, player_id, created_at, last_login_at) VALUES ($1, $2, $3, $3) RETURNING "
+    "id");
 const SqlStatement kFindPlayer(
     "SELECT id, player_id, title_id, display_name, last_login_at, banned FROM players WHERE id = $1");
 const SqlStatement kFindPlayerById(
@@ -37,7 +38,8 @@ const SqlStatement kBumpDataVersion(
     "UPDATE players SET data_version = data_version + 1 WHERE id = $1 RETURNING data_version, data_size");
 const SqlStatement kUserDataSizes("SELECT data_key, size FROM user_data WHERE player_ref = $1");
 const SqlStatement kUpsertUserData(
-    "INSERT INTO user_data (player_ref, data_key, value, size, is_public, updated_at) VALUES ($1, $2, $3, $4, $5, $6) "
+    "INSERT INTO user_data (player_ref, data_key, value, size, is_public, updated_at) VALUES ($1, $2, $3, "
+    "$4, $5, $6) "
     "ON CONFLICT (player_ref, data_key) DO UPDATE SET value = excluded.value, size = excluded.size, "
     "is_public = excluded.is_public, updated_at = excluded.updated_at");
 const SqlStatement kDeleteUserData("DELETE FROM user_data WHERE player_ref = $1 AND data_key = $2");
@@ -47,7 +49,8 @@ const SqlStatement kListUserData(
 const SqlStatement kDataVersionOf("SELECT data_version FROM players WHERE id = $1");
 
 // Title data
-const SqlStatement kListTitleData("SELECT data_key, value FROM title_data WHERE title_id = $1 ORDER BY data_key");
+const SqlStatement kListTitleData(
+    "SELECT data_key, value FROM title_data WHERE title_id = $1 ORDER BY data_key");
 const SqlStatement kSetTitleData(
     "INSERT INTO title_data (title_id, data_key, value) VALUES ($1, $2, $3) "
     "ON CONFLICT (title_id, data_key) DO UPDATE SET value = excluded.value");
@@ -58,10 +61,12 @@ const SqlStatement kFindDefinition(
     "SELECT name, aggregation, reset_interval, base_version, period_start FROM statistic_definitions "
     "WHERE title_id = $1 AND name = $2");
 const SqlStatement kInsertDefinition(
-    "INSERT INTO statistic_definitions (title_id, name, aggregation, reset_interval, base_version, period_start) "
+    "INSERT INTO statistic_definitions (title_id, name, aggregation, reset_interval, base_version, "
+    "period_start) "
     "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (title_id, name) DO NOTHING");
 const SqlStatement kUpdateDefinition(
-    "UPDATE statistic_definitions SET aggregation = $3, reset_interval = $4, base_version = $5, period_start = $6 "
+    "UPDATE statistic_definitions SET aggregation = $3, reset_interval = $4, base_version = $5, period_start "
+    "= $6 "
     "WHERE title_id = $1 AND name = $2");
 const SqlStatement kListDefinitions(
     "SELECT name, aggregation, reset_interval, base_version, period_start FROM statistic_definitions "
@@ -74,13 +79,15 @@ const SqlStatement kUpsertValue(
     "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (title_id, name, version, player_ref) "
     "DO UPDATE SET value = excluded.value, reach_order = excluded.reach_order");
 const SqlStatement kLeaderboardPage(
-    "SELECT p.player_id, p.display_name, v.value FROM statistic_values v JOIN players p ON p.id = v.player_ref "
+    "SELECT p.player_id, p.display_name, v.value FROM statistic_values v JOIN players p ON p.id = "
+    "v.player_ref "
     "WHERE v.title_id = $1 AND v.name = $2 AND v.version = $3 "
     "ORDER BY v.value DESC, v.reach_order, v.player_ref LIMIT $5 OFFSET $4");
 const SqlStatement kCountEntries(
     "SELECT COUNT(*) FROM statistic_values WHERE title_id = $1 AND name = $2 AND version = $3");
 const SqlStatement kCountAbove(
-    "SELECT COUNT(*) FROM statistic_values WHERE title_id = $1 AND name = $2 AND version = $3 AND value > $4");
+    "SELECT COUNT(*) FROM statistic_values WHERE title_id = $1 AND name = $2 AND version = $3 AND value > "
+    "$4");
 const SqlStatement kCountTiedBefore(
     "SELECT COUNT(*) FROM statistic_values WHERE title_id = $1 AND name = $2 AND version = $3 AND value = $4 "
     "AND (reach_order < $5 OR (reach_order = $5 AND player_ref < $6))");
@@ -108,8 +115,8 @@ std::optional<Session> findSession(SqlConnection& c, const std::string& ticketHa
     return Session{r.integer(0), r.text(1), r.text(2), r.integer(3), r.integer(4) != 0};
 }
 
-void insertSession(SqlConnection& c, const std::string& ticketHash, int64_t playerRef, const std::string& titleId,
-                   int64_t expiresAt) {
+void insertSession(SqlConnection& c, const std::string& ticketHash, int64_t playerRef,
+                   const std::string& titleId, int64_t expiresAt) {
     c.execute(kInsertSession, {ticketHash, playerRef, titleId, expiresAt});
 }
 
@@ -117,7 +124,9 @@ int64_t deleteSessionsExpiredBefore(SqlConnection& c, int64_t before) {
     return c.execute(kDeleteExpiredSessions, {before});
 }
 
-void deleteSessionsOf(SqlConnection& c, int64_t playerRef) { c.execute(kDeleteSessionsOf, {playerRef}); }
+void deleteSessionsOf(SqlConnection& c, int64_t playerRef) {
+    c.execute(kDeleteSessionsOf, {playerRef});
+}
 
 std::optional<Login> findLogin(SqlConnection& c, const std::string& titleId, const std::string& kind,
                                const std::string& key) {
@@ -126,13 +135,13 @@ std::optional<Login> findLogin(SqlConnection& c, const std::string& titleId, con
     return Login{rows.front().integer(0), rows.front().text(1)};
 }
 
-bool insertLogin(SqlConnection& c, const std::string& titleId, const std::string& kind, const std::string& key,
-                 int64_t playerRef, const std::string& secretHash) {
+bool insertLogin(SqlConnection& c, const std::string& titleId, const std::string& kind,
+                 const std::string& key, int64_t playerRef, const std::string& secretHash) {
     return c.execute(kInsertLogin, {titleId, kind, key, playerRef, secretHash}) > 0;
 }
 
-void updateLoginSecret(SqlConnection& c, const std::string& titleId, const std::string& kind, const std::string& key,
-                       const std::string& secretHash) {
+void updateLoginSecret(SqlConnection& c, const std::string& titleId, const std::string& kind,
+                       const std::string& key, const std::string& secretHash) {
     c.execute(kUpdateLoginSecret, {titleId, kind, key, secretHash});
 }
 
@@ -147,13 +156,16 @@ std::optional<Player> findPlayer(SqlConnection& c, int64_t playerRef) {
     return playerFrom(rows.front());
 }
 
-std::optional<Player> findPlayerById(SqlConnection& c, const std::string& titleId, const std::string& playerId) {
+std::optional<Player> findPlayerById(SqlConnection& c, const std::string& titleId,
+                                     const std::string& playerId) {
     auto rows = c.query(kFindPlayerById, {playerId, titleId});
     if (rows.empty()) return std::nullopt;
     return playerFrom(rows.front());
 }
 
-void touchLastLogin(SqlConnection& c, int64_t playerRef, int64_t now) { c.execute(kTouchLastLogin, {playerRef, now}); }
+void touchLastLogin(SqlConnection& c, int64_t playerRef, int64_t now) {
+    c.execute(kTouchLastLogin, {playerRef, now});
+}
 
 void setDisplayName(SqlConnection& c, int64_t playerRef, const std::string& name) {
     c.execute(kSetDisplayName, {playerRef, name});
@@ -185,7 +197,9 @@ void deleteUserData(SqlConnection& c, int64_t playerRef, const std::string& key)
     c.execute(kDeleteUserData, {playerRef, key});
 }
 
-void setDataSize(SqlConnection& c, int64_t playerRef, int64_t size) { c.execute(kSetDataSize, {playerRef, size}); }
+void setDataSize(SqlConnection& c, int64_t playerRef, int64_t size) {
+    c.execute(kSetDataSize, {playerRef, size});
+}
 
 std::vector<UserDataEntry> listUserData(SqlConnection& c, int64_t playerRef) {
     std::vector<UserDataEntry> out;
@@ -205,7 +219,8 @@ std::vector<std::pair<std::string, std::string>> listTitleData(SqlConnection& c,
     return out;
 }
 
-void setTitleData(SqlConnection& c, const std::string& titleId, const std::string& key, const std::string& value) {
+void setTitleData(SqlConnection& c, const std::string& titleId, const std::string& key,
+                  const std::string& value) {
     c.execute(kSetTitleData, {titleId, key, value});
 }
 
@@ -220,10 +235,12 @@ std::optional<StatisticDefinition> findDefinition(SqlConnection& c, const std::s
     return definitionFrom(rows.front());
 }
 
-StatisticDefinition ensureDefinition(SqlConnection& c, const std::string& titleId, const StatisticDefinition& fresh) {
+StatisticDefinition ensureDefinition(SqlConnection& c, const std::string& titleId,
+                                     const StatisticDefinition& fresh) {
     if (auto stored = findDefinition(c, titleId, fresh.name)) return *stored;
-    c.execute(kInsertDefinition, {titleId, fresh.name, std::string(aggregationName(fresh.aggregation)),
-                                  std::string(resetIntervalName(fresh.interval)), fresh.baseVersion, fresh.periodStart});
+    c.execute(kInsertDefinition,
+              {titleId, fresh.name, std::string(aggregationName(fresh.aggregation)),
+               std::string(resetIntervalName(fresh.interval)), fresh.baseVersion, fresh.periodStart});
     return findDefinition(c, titleId, fresh.name).value_or(fresh);
 }
 
@@ -250,8 +267,9 @@ void upsertValue(SqlConnection& c, const std::string& titleId, const std::string
     c.execute(kUpsertValue, {titleId, name, version, playerRef, value.value, value.reachOrder});
 }
 
-std::vector<LeaderboardRow> leaderboardPage(SqlConnection& c, const std::string& titleId, const std::string& name,
-                                            int64_t version, int64_t offset, int64_t limit) {
+std::vector<LeaderboardRow> leaderboardPage(SqlConnection& c, const std::string& titleId,
+                                            const std::string& name, int64_t version, int64_t offset,
+                                            int64_t limit) {
     std::vector<LeaderboardRow> out;
     for (const auto& r : c.query(kLeaderboardPage, {titleId, name, version, offset, limit}))
         out.push_back(LeaderboardRow{r.text(0), r.text(1), r.integer(2)});
@@ -266,7 +284,9 @@ int64_t positionOf(SqlConnection& c, const std::string& titleId, const std::stri
                    int64_t playerRef, StatisticValue value) {
     int64_t above = c.query(kCountAbove, {titleId, name, version, value.value}).at(0).integer(0);
     int64_t tiedBefore =
-        c.query(kCountTiedBefore, {titleId, name, version, value.value, value.reachOrder, playerRef}).at(0).integer(0);
+        c.query(kCountTiedBefore, {titleId, name, version, value.value, value.reachOrder, playerRef})
+            .at(0)
+            .integer(0);
     return above + tiedBefore;
 }
 

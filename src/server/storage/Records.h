@@ -66,8 +66,8 @@ struct LeaderboardRow {
 
 // Sessions
 std::optional<Session> findSession(SqlConnection& c, const std::string& ticketHash);
-void insertSession(SqlConnection& c, const std::string& ticketHash, int64_t playerRef, const std::string& titleId,
-                   int64_t expiresAt);
+void insertSession(SqlConnection& c, const std::string& ticketHash, int64_t playerRef,
+                   const std::string& titleId, int64_t expiresAt);
 int64_t deleteSessionsExpiredBefore(SqlConnection& c, int64_t before);
 void deleteSessionsOf(SqlConnection& c, int64_t playerRef);
 
@@ -75,13 +75,14 @@ void deleteSessionsOf(SqlConnection& c, int64_t playerRef);
 std::optional<Login> findLogin(SqlConnection& c, const std::string& titleId, const std::string& kind,
                                const std::string& key);
 // False when the login already exists (another process may have linked it a moment ago).
-bool insertLogin(SqlConnection& c, const std::string& titleId, const std::string& kind, const std::string& key,
-                 int64_t playerRef, const std::string& secretHash);
-void updateLoginSecret(SqlConnection& c, const std::string& titleId, const std::string& kind, const std::string& key,
-                       const std::string& secretHash);
+bool insertLogin(SqlConnection& c, const std::string& titleId, const std::string& kind,
+                 const std::string& key, int64_t playerRef, const std::string& secretHash);
+void updateLoginSecret(SqlConnection& c, const std::string& titleId, const std::string& kind,
+                       const std::string& key, const std::string& secretHash);
 int64_t insertPlayer(SqlConnection& c, const std::string& titleId, const std::string& playerId, int64_t now);
 std::optional<Player> findPlayer(SqlConnection& c, int64_t playerRef);
-std::optional<Player> findPlayerById(SqlConnection& c, const std::string& titleId, const std::string& playerId);
+std::optional<Player> findPlayerById(SqlConnection& c, const std::string& titleId,
+                                     const std::string& playerId);
 void touchLastLogin(SqlConnection& c, int64_t playerRef, int64_t now);
 void setDisplayName(SqlConnection& c, int64_t playerRef, const std::string& name);
 void setBanned(SqlConnection& c, int64_t playerRef, bool banned, const std::string& reason);
@@ -103,14 +104,16 @@ int64_t dataVersionOf(SqlConnection& c, int64_t playerRef);
 
 // Title data
 std::vector<std::pair<std::string, std::string>> listTitleData(SqlConnection& c, const std::string& titleId);
-void setTitleData(SqlConnection& c, const std::string& titleId, const std::string& key, const std::string& value);
+void setTitleData(SqlConnection& c, const std::string& titleId, const std::string& key,
+                  const std::string& value);
 void deleteTitleData(SqlConnection& c, const std::string& titleId, const std::string& key);
 
 // Statistics
 std::optional<StatisticDefinition> findDefinition(SqlConnection& c, const std::string& titleId,
                                                   const std::string& name);
 // Creates the definition unless it exists; either way returns what is stored.
-StatisticDefinition ensureDefinition(SqlConnection& c, const std::string& titleId, const StatisticDefinition& fresh);
+StatisticDefinition ensureDefinition(SqlConnection& c, const std::string& titleId,
+                                     const StatisticDefinition& fresh);
 void updateDefinition(SqlConnection& c, const std::string& titleId, const StatisticDefinition& definition);
 std::vector<StatisticDefinition> listDefinitions(SqlConnection& c, const std::string& titleId);
 std::optional<StatisticValue> findValue(SqlConnection& c, const std::string& titleId, const std::string& name,
@@ -118,8 +121,9 @@ std::optional<StatisticValue> findValue(SqlConnection& c, const std::string& tit
 void upsertValue(SqlConnection& c, const std::string& titleId, const std::string& name, int64_t version,
                  int64_t playerRef, StatisticValue value);
 // Ranked best first; equal values in the order they were reached.
-std::vector<LeaderboardRow> leaderboardPage(SqlConnection& c, const std::string& titleId, const std::string& name,
-                                            int64_t version, int64_t offset, int64_t limit);
+std::vector<LeaderboardRow> leaderboardPage(SqlConnection& c, const std::string& titleId,
+                                            const std::string& name, int64_t version, int64_t offset,
+                                            int64_t limit);
 int64_t countEntries(SqlConnection& c, const std::string& titleId, const std::string& name, int64_t version);
 // The 0-based place of a stored value.
 int64_t positionOf(SqlConnection& c, const std::string& titleId, const std::string& name, int64_t version,

@@ -152,7 +152,9 @@ const SqlStatement kUpdateVersion("UPDATE schema_version SET version = $1");
 
 }  // namespace
 
-int latestSchemaVersion() { return static_cast<int>(migrations().size()); }
+int latestSchemaVersion() {
+    return static_cast<int>(migrations().size());
+}
 
 int migrateSchema(SqlConnection& connection) {
     const bool postgres = connection.dialect() == SqlDialect::Postgres;
@@ -168,7 +170,8 @@ int migrateSchema(SqlConnection& connection) {
         else
             version = static_cast<int>(rows.front().integer(0));
         if (version > latestSchemaVersion())
-            throw SqlError("the database was written by a newer server (schema " + std::to_string(version) + ")");
+            throw SqlError("the database was written by a newer server (schema " + std::to_string(version) +
+                           ")");
         for (int v = version; v < latestSchemaVersion(); ++v) {
             const Migration& m = migrations()[v];
             connection.executeScript(postgres ? m.postgres : m.sqlite);

@@ -28,12 +28,12 @@ struct SqlRow {
 
 // A statement known to every connection; define them as static objects.
 class SqlStatement {
-public:
+  public:
     explicit SqlStatement(const char* sql);
     int id() const { return id_; }
     const char* sql() const { return sql_; }
 
-private:
+  private:
     int id_;
     const char* sql_;
 };
@@ -43,11 +43,12 @@ struct SqlError : std::runtime_error {
 };
 
 class SqlConnection {
-public:
+  public:
     virtual ~SqlConnection() = default;
     virtual SqlDialect dialect() const = 0;
 
-    virtual std::vector<SqlRow> query(const SqlStatement& statement, std::initializer_list<SqlValue> params) = 0;
+    virtual std::vector<SqlRow> query(const SqlStatement& statement,
+                                      std::initializer_list<SqlValue> params) = 0;
     // The number of rows changed.
     virtual int64_t execute(const SqlStatement& statement, std::initializer_list<SqlValue> params) = 0;
     // Schema changes and transaction control: fixed texts without parameters.

@@ -20,10 +20,10 @@ const SqlStatement kRelease("RELEASE SAVEPOINT one_write");
 const SqlStatement kRollbackTo("ROLLBACK TO SAVEPOINT one_write");
 
 class SqliteConnection final : public SqlConnection {
-public:
+  public:
     explicit SqliteConnection(const std::string& path) {
-        int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        int rc = sqlite3_open_v2(path.c_str(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
@@ -44,7 +44,8 @@ public:
 
     SqlDialect dialect() const override { return SqlDialect::Sqlite; }
 
-    std::vector<SqlRow> query(const SqlStatement& statement, std::initializer_list<SqlValue> params) override {
+    std::vector<SqlRow> query(const SqlStatement& statement,
+                              std::initializer_list<SqlValue> params) override {
         sqlite3_stmt* stmt = bind(statement, params);
         std::vector<SqlRow> rows;
         for (;;) {
@@ -56,8 +57,12 @@ public:
             row.values.reserve(columns);
             for (int c = 0; c < columns; ++c) {
                 switch (sqlite3_column_type(stmt, c)) {
-                    case SQLITE_NULL: row.values.emplace_back(nullptr); break;
-                    case SQLITE_INTEGER: row.values.emplace_back(int64_t{sqlite3_column_int64(stmt, c)}); break;
+                    case SQLITE_NULL:
+                        row.values.emplace_back(nullptr);
+                        break;
+                    case SQLITE_INTEGER:
+                        row.values.emplace_back(int64_t{sqlite3_column_int64(stmt, c)});
+                        break;
                     default: {
                         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
                         row.values.emplace_back(std::string(text ? text : "", sqlite3_column_bytes(stmt, c)));
@@ -99,7 +104,7 @@ public:
     void releaseSavepoint() override { execute(kRelease, {}); }
     void rollbackToSavepoint() override { execute(kRollbackTo, {}); }
 
-private:
+  private:
     struct Prepared {
         sqlite3_stmt* stmt = nullptr;
         std::vector<int> indexOfParam;  // $n -> SQLite's parameter index
@@ -109,7 +114,8 @@ private:
         if (prepared_.size() <= static_cast<size_t>(statement.id())) prepared_.resize(statement.id() + 1);
         Prepared& p = prepared_[statement.id()];
         if (!p.stmt) {
-            if (sqlite3_prepare_v3(db_, statement.sql(), -1, SQLITE_PREPARE_PERSISTENT, &p.stmt, nullptr) != SQLITE_OK)
+            if (sqlite3_prepare_v3(db_, statement.sql(), -1, SQLITE_PREPARE_PERSISTENT, &p.stmt, nullptr) !=
+                SQLITE_OK)
                 throw SqlError(std::string("SQLite prepare: ") + sqlite3_errmsg(db_));
             int count = sqlite3_bind_parameter_count(p.stmt);
             p.indexOfParam.assign(count + 1, 0);
@@ -129,7 +135,8 @@ private:
             if (const auto* i = std::get_if<int64_t>(&value))
                 rc = sqlite3_bind_int64(p.stmt, index, *i);
             else if (const auto* s = std::get_if<std::string>(&value))
-                rc = sqlite3_bind_text(p.stmt, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_text(p.stmt, index, s->data(), static_cast<int>(s->size()),
+                                       SQLITE_TRANSIENT);
             else
                 rc = sqlite3_bind_null(p.stmt, index);
             if (rc != SQLITE_OK) throw SqlError(std::string("SQLite bind: ") + sqlite3_errmsg(db_));
@@ -149,6 +156,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SqlConnection> openSqlite(const std::string& path) { return std::make_unique<SqliteConnection>(path); }
+std::unique_ptr<SqlConnection> openSqlite(const std::string& path) {
+    return std::make_unique<SqliteConnection>(path);
+}
 
 }  // namespace hr::server
