@@ -12,6 +12,7 @@
 #include "server/BackendService.h"
 #include "server/Crypto.h"
 #include "server/Metrics.h"
+#include "server/ServerTime.h"
 #include "server/storage/Database.h"
 
 namespace hr::server {
@@ -84,9 +85,24 @@ struct HttpServer::Impl {
     std::vector<std::thread> threads;
     std::atomic<uint16_t> boundPort{0};
     bool running = false;
+    asio::steady_timer sessionCleanup{io};
 
     explicit Impl(ServerSettings s)
         : settings(std::move(s)), db(settings.database, settings.writeBatchMax), service(settings, db) {}
+
+    // Expired tickets are kept for a day, so that a client coming back with one hears that it
+    // expired rather than that it never existed; then they go.
+    void cleanUpSessions() {
+        db.write(
+            [](SqlConnection& c) { records::deleteSessionsExpiredBefore(c, unixSecondsNow() - 86400); },
+            [](std::exception_ptr error) {
+                if (error) Log::error("event=session_cleanup_failed");
+            });
+        sessionCleanup.expires_after(std::chrono::hours(1));
+        sessionCleanup.async_wait([this](const asio::error_code& ec) {
+            if (!ec) cleanUpSessions();
+        });
+    }
 
     restinio::request_handling_status_t onRequest(const restinio::request_handle_t& req) {
         const auto started = std::chrono::steady_clock::now();
@@ -188,6 +204,7 @@ uint16_t HttpServer::start() {
             m.io.run();
         });
     m.running = true;
+    m.cleanUpSessions();
     if (!m.settings.portFile.empty()) {
         std::string temporary = m.settings.portFile + ".tmp";
         std::ofstream(temporary) << m.boundPort.load() << "\n";
@@ -207,6 +224,7 @@ void HttpServer::stop() {
     m.server->close_async([&closed] { closed.set_value(); },
                           [&closed](std::exception_ptr) { closed.set_value(); });
     closed.get_future().wait();
+    asio::post(m.io, [&m] { m.sessionCleanup.cancel(); });
     m.db.stop();  // every accepted write is committed and answered
     // The answers are queued on the network threads; give them a moment to go out.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

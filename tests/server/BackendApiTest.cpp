@@ -285,7 +285,7 @@ TEST_P(BackendTest, OtherPlayersSeeOnlyPublicDataOfTheSameTitle) {
 TEST_P(BackendTest, LeaderboardWindowsOfTheGame) {
     // 30 players, player i in place i (0-based).
     std::vector<std::string> tickets, ids;
-    std::vector<CallSpec> logins;
+    std::vector<CallRequest> logins;
     for (int i = 0; i < 30; ++i)
         logins.push_back(
             {"/Client/LoginWithAndroidDeviceID",
@@ -294,7 +294,7 @@ TEST_P(BackendTest, LeaderboardWindowsOfTheGame) {
         tickets.push_back(r.data["SessionTicket"]);
         ids.push_back(r.data["PlayFabId"]);
     }
-    std::vector<CallSpec> posts;
+    std::vector<CallRequest> posts;
     for (int i = 0; i < 30; ++i)
         posts.push_back({"/Client/UpdatePlayerStatistics",
                          {{"Statistics", {{{"StatisticName", "总波数"}, {"Value", 1000 - 10 * i}}}}},

@@ -112,7 +112,7 @@ int ServerProcess::terminate() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<CallResult> ServerProcess::callAll(const std::vector<CallSpec>& calls) {
+std::vector<CallResult> ServerProcess::callAll(const std::vector<CallRequest>& calls) {
     net::HttpClient client(baseUrl());
     std::vector<CallResult> results(calls.size());
     size_t finished = 0;
@@ -134,7 +134,7 @@ std::vector<CallResult> ServerProcess::callAll(const std::vector<CallSpec>& call
 
 CallResult ServerProcess::call(const std::string& path, const nlohmann::json& body, const std::string& ticket,
                                const net::HttpHeaders& headers) {
-    return callAll({CallSpec{path, body, ticket, headers}}).front();
+    return callAll({CallRequest{path, body, ticket, headers}}).front();
 }
 
 std::pair<std::string, std::string> ServerProcess::newPlayer(const std::string& title,

@@ -19,7 +19,7 @@ struct CallResult {
     nlohmann::json details;
 };
 
-struct CallSpec {
+struct CallRequest {
     std::string path;  // "/Client/GetTime"
     nlohmann::json body;
     std::string ticket;
@@ -39,7 +39,7 @@ class ServerProcess {
 
     CallResult call(const std::string& path, const nlohmann::json& body, const std::string& ticket = "",
                     const net::HttpHeaders& headers = {});
-    std::vector<CallResult> callAll(const std::vector<CallSpec>& calls);
+    std::vector<CallResult> callAll(const std::vector<CallRequest>& calls);
     // Logs a new device-id player in; returns {ticket, player id}.
     std::pair<std::string, std::string> newPlayer(const std::string& title, const std::string& deviceId);
 
