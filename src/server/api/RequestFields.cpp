@@ -1,6 +1,12 @@
 #include "server/api/RequestFields.h"
 
+// SSE2 is part of every x86-64 processor; it lets the parser copy long strings 16 bytes at a time.
+#if defined(__SSE2__)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/document.h>
+
+#include <cstring>
 
 namespace hr::server {
 
@@ -14,6 +20,48 @@ size_t utf8Length(std::string_view text) {
 namespace {
 
 constexpr int kMaxDepth = 32;
+
+// Whole-body UTF-8 check, ahead of parsing: bodies are nearly all ASCII, which this passes
+// eight bytes at a time, and the parser can then take its fast path for long strings.
+bool isValidUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        if (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        uint32_t min;
+        uint32_t cp;
+        if ((*p & 0xE0) == 0xC0) {
+            extra = 1, min = 0x80, cp = *p & 0x1F;
+        } else if ((*p & 0xF0) == 0xE0) {
+            extra = 2, min = 0x800, cp = *p & 0x0F;
+        } else if ((*p & 0xF8) == 0xF0) {
+            extra = 3, min = 0x10000, cp = *p & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= extra) return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        // Overlong forms, UTF-16 surrogates and values beyond Unicode are not UTF-8.
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        p += extra + 1;
+    }
+    return true;
+}
 
 [[noreturn]] void notAnObject() {
     throw ApiError(ErrorKind::InvalidParams, "The request body is not a JSON object.",
@@ -52,14 +100,15 @@ nlohmann::json toJson(const rapidjson::Value& v, int depth) {
 
 }  // namespace
 
-RequestFields RequestFields::parse(std::string_view body) {
+RequestFields RequestFields::parse(const std::string& body) {
     if (body.find_first_not_of(" \t\r\n") == std::string_view::npos)
         return RequestFields(nlohmann::json::object(), "");
     // RapidJSON reads long strings (a save is 8 KB of text) several times faster than the
     // general JSON library, which then holds the small tree the handlers read.
+    // The parser reads up to the terminating NUL of c_str(), so a NUL inside is refused first.
+    if (!isValidUtf8(body) || std::memchr(body.data(), 0, body.size())) notAnObject();
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(body.data(),
-                                                                                           body.size());
+    document.Parse<rapidjson::kParseIterativeFlag>(body.c_str());
     if (document.HasParseError() || !document.IsObject()) notAnObject();
     return RequestFields(toJson(document, 0), "");
 }

@@ -20,7 +20,7 @@ namespace hr::server {
 class RequestFields {
   public:
     // An empty body counts as an empty object; anything else must be a JSON object.
-    static RequestFields parse(std::string_view body);
+    static RequestFields parse(const std::string& body);
 
     std::string requiredString(const char* key, size_t minChars, size_t maxChars);
     std::optional<std::string> optionalString(const char* key, size_t maxChars);

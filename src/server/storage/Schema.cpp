@@ -16,6 +16,9 @@ struct Migration {
 const std::vector<Migration>& migrations() {
     static const std::vector<Migration> list = {
         {R"(
+-- Tables of small rows keyed by a composite key are stored in that key's order (WITHOUT
+-- ROWID): one B-tree per table instead of a table and its key index, so fewer pages change
+-- per write. user_data keeps its rowid: its rows hold whole saves, too large for that form.
 CREATE TABLE players (
     id INTEGER PRIMARY KEY,
     title_id TEXT NOT NULL,
@@ -35,13 +38,13 @@ CREATE TABLE logins (
     player_ref INTEGER NOT NULL REFERENCES players(id),
     secret_hash TEXT NOT NULL DEFAULT '',
     PRIMARY KEY (title_id, kind, login_key)
-);
+) WITHOUT ROWID;
 CREATE TABLE sessions (
     ticket_hash TEXT PRIMARY KEY,
     player_ref INTEGER NOT NULL REFERENCES players(id),
     title_id TEXT NOT NULL,
     expires_at INTEGER NOT NULL
-);
+) WITHOUT ROWID;
 CREATE INDEX sessions_by_expiry ON sessions (expires_at);
 -- value last: a long save spills into overflow pages, and the columns before it stay cheap to read
 CREATE TABLE user_data (
@@ -58,7 +61,7 @@ CREATE TABLE title_data (
     data_key TEXT NOT NULL,
     value TEXT NOT NULL,
     PRIMARY KEY (title_id, data_key)
-);
+) WITHOUT ROWID;
 CREATE TABLE statistic_definitions (
     title_id TEXT NOT NULL,
     name TEXT NOT NULL,
@@ -67,7 +70,7 @@ CREATE TABLE statistic_definitions (
     base_version INTEGER NOT NULL,
     period_start INTEGER NOT NULL,
     PRIMARY KEY (title_id, name)
-);
+) WITHOUT ROWID;
 CREATE TABLE statistic_values (
     title_id TEXT NOT NULL,
     name TEXT NOT NULL,
@@ -76,7 +79,7 @@ CREATE TABLE statistic_values (
     value INTEGER NOT NULL,
     reach_order INTEGER NOT NULL,
     PRIMARY KEY (title_id, name, version, player_ref)
-);
+) WITHOUT ROWID;
 CREATE INDEX statistic_ranking ON statistic_values (title_id, name, version, value DESC, reach_order, player_ref);
 )",
          R"(
