@@ -1,6 +1,7 @@
 #include "server/BackendService.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/Log.h"
 #include "server/Crypto.h"
@@ -36,7 +37,7 @@ std::string BackendService::titleFromHost(const std::string& host) const {
     for (const auto& title : settings_.titles) {
         if (title.size() != label.size()) continue;
         if (std::equal(title.begin(), title.end(), label.begin(),
-                       [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+                       [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); }))
             return title;
     }
     return {};
