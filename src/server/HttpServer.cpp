@@ -93,11 +93,10 @@ struct HttpServer::Impl {
     // Expired tickets are kept for a day, so that a client coming back with one hears that it
     // expired rather than that it never existed; then they go.
     void cleanUpSessions() {
-        db.write(
-            [](SqlConnection& c) { records::deleteSessionsExpiredBefore(c, unixSecondsNow() - 86400); },
-            [](std::exception_ptr error) {
-                if (error) Log::error("event=session_cleanup_failed");
-            });
+        db.write([](SqlConnection& c) { records::deleteSessionsExpiredBefore(c, unixSecondsNow() - 86400); },
+                 [](std::exception_ptr error) {
+                     if (error) Log::error("event=session_cleanup_failed");
+                 });
         sessionCleanup.expires_after(std::chrono::hours(1));
         sessionCleanup.async_wait([this](const asio::error_code& ec) {
             if (!ec) cleanUpSessions();

@@ -15,10 +15,10 @@ Database::Database(std::string location, size_t maxBatch)
     if (dialect_ == SqlDialect::Sqlite) {
         // A checkpoint copies the WAL into the database file and syncs it. A thread of its own
         // does most of that copying while the writer goes on; the writer checkpoints only when
-        // the WAL passes 16 MB, finding little left to copy, and that lets the WAL start over
+        // the WAL passes 64 MB, finding little left to copy, and that lets the WAL start over
         // (a checkpoint running beside a busy writer never catches up with it, so without
         // this the WAL would grow without end).
-        writer_->executeScript("PRAGMA wal_autocheckpoint=4096");
+        writer_->executeScript("PRAGMA wal_autocheckpoint=16384");
         checkpointThread_ = std::thread([this] { checkpointLoop(); });
     }
     writerThread_ = std::thread([this] { writerLoop(); });
