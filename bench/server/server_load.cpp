@@ -46,6 +46,7 @@ enum Kind { Save, Time, TitleData, Statistics, TournamentScore, KindCount };
 const char* kKindNames[KindCount] = {"UpdateUserData (save)", "GetTime", "GetTitleData",
                                      "UpdatePlayerStatistics (8)", "UpdatePlayerStatistics (tourn)"};
 const double kPeriodSeconds[KindCount] = {30, 20, 20, 60, 30};
+const char* const kKindFlags[KindCount] = {"save", "time", "titledata", "stats", "tourn"};  // for --only
 
 struct Player {
     std::string ticket;
@@ -139,9 +140,7 @@ void runPlayers(const Options& o, int first, int count, Clock::time_point start,
             if (p.ticket.empty()) continue;
             for (int k = 0; k < KindCount; ++k) {
                 if (p.next[k] > now) continue;
-                static const char* const kOnlyNames[KindCount] = {"save", "time", "titledata", "stats",
-                                                                  "tourn"};
-                if (!o.only.empty() && o.only != kOnlyNames[k]) {
+                if (!o.only.empty() && o.only != kKindFlags[k]) {
                     p.next[k] = 1e18;
                     continue;
                 }
@@ -269,7 +268,10 @@ int main(int argc, char** argv) {
     const double rps = static_cast<double>(all.size() + errors) / o.duration;
     std::printf("%-32s %10zu %9.2f %9.2f %9.2f %8llu\n", "all", all.size(), percentile(all, 0.5),
                 percentile(all, 0.99), percentile(all, 0.999), static_cast<unsigned long long>(errors));
+    double perPlayer = 0;  // calls per simulated second of one player, for the kinds sent
+    for (int k = 0; k < KindCount; ++k)
+        if (o.only.empty() || o.only == kKindFlags[k]) perPlayer += 1.0 / kPeriodSeconds[k];
     std::printf("throughput: %.0f requests/s over %.0f s (target load %.0f requests/s)\n", rps, o.duration,
-                o.players * o.speedup * 11.0 / 60.0);
+                o.players * o.speedup * perPlayer);
     return 0;
 }
