@@ -13,12 +13,14 @@ Database::Database(std::string location, size_t maxBatch)
     dialect_ = writer_->dialect();
     migrateSchema(*writer_);
     if (dialect_ == SqlDialect::Sqlite) {
-        // A checkpoint copies the WAL into the database file and syncs it. A thread of its own
-        // does most of that copying while the writer goes on; the writer checkpoints only when
-        // the WAL passes 64 MB, finding little left to copy, and that lets the WAL start over
-        // (a checkpoint running beside a busy writer never catches up with it, so without
-        // this the WAL would grow without end).
-        writer_->executeScript("PRAGMA wal_autocheckpoint=16384");
+        // A checkpoint copies the WAL into the database file and syncs it, which stalls every
+        // write queued behind it when the writer does it. So the writer never checkpoints on
+        // its own; a thread of its own copies the WAL while the writer goes on. That alone
+        // never lets the WAL start over (new frames keep arriving while it copies), so once the
+        // WAL passes 16 MB the checkpoint thread asks the writer, between two batches, for a
+        // last checkpoint of the few frames still left: cheap, and the next write restarts the
+        // WAL from its beginning.
+        writer_->executeScript("PRAGMA wal_autocheckpoint=0");
         checkpointThread_ = std::thread([this] { checkpointLoop(); });
     }
     writerThread_ = std::thread([this] { writerLoop(); });
@@ -86,6 +88,12 @@ void Database::stop() {
     if (checkpointThread_.joinable()) checkpointThread_.join();
 }
 
+namespace {
+// Answers (busy, frames in the WAL, frames copied into the database).
+const SqlStatement kCheckpoint("PRAGMA wal_checkpoint(PASSIVE)");
+constexpr int64_t kWalRestartFrames = 4096;  // 16 MB of 4 KB pages
+}  // namespace
+
 void Database::checkpointLoop() {
     std::unique_ptr<SqlConnection> connection;
     std::unique_lock lock(queueMutex_);
@@ -95,9 +103,13 @@ void Database::checkpointLoop() {
         lock.unlock();
         try {
             if (!connection) connection = openSqlConnection(location_);
-            // At the end the writer is done, so the WAL can be emptied completely.
-            connection->executeScript(finished ? "PRAGMA wal_checkpoint(TRUNCATE)"
-                                               : "PRAGMA wal_checkpoint(PASSIVE)");
+            if (finished) {
+                // The writer is done, so the WAL can be emptied completely.
+                connection->executeScript("PRAGMA wal_checkpoint(TRUNCATE)");
+            } else {
+                auto rows = connection->query(kCheckpoint, {});
+                if (!rows.empty() && rows.front().integer(1) > kWalRestartFrames) walRestartWanted_ = true;
+            }
         } catch (const std::exception& e) {
             Log::error(std::string("event=checkpoint_failed reason=\"") + e.what() + "\"");
             connection.reset();
@@ -128,6 +140,13 @@ void Database::writerLoop() {
         }
         runBatch(batch);
         batch.clear();
+        if (walRestartWanted_.exchange(false)) {
+            try {
+                if (writer_) writer_->query(kCheckpoint, {});
+            } catch (const std::exception& e) {
+                Log::error(std::string("event=checkpoint_failed reason=\"") + e.what() + "\"");
+            }
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 // its batch commits. A write's completion runs on the writer thread after its commit (or
 // failure); only then may the caller acknowledge it.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -93,6 +94,7 @@ class Database {
     // SQLite only: moves the WAL into the database file off the writer's path (see .cpp).
     std::thread checkpointThread_;
     std::condition_variable checkpointWake_;
+    std::atomic<bool> walRestartWanted_{false};
 };
 
 }  // namespace hr::server
