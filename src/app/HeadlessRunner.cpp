@@ -1,15 +1,145 @@
 #include "app/HeadlessRunner.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+#include "app/AutoPlayer.h"
+#include "combat/EnemyManager.h"
+#include "core/Content.h"
+#include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "core/GameScene.h"
+#include "core/SceneLoadManager.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/text/NumberText.h"
+#include "ui/UIManager.h"
 
 namespace hr {
 
-int runHeadlessFromArgs(int, char**) {
-    GameManager record;
-    std::printf("Heroes Road (headless): new player at wave %d, %d heroes owned\n", record.onWaveNum,
-                record.statHeroesUnlocked);
+std::unique_ptr<Scene> makeHeadlessGame(uint32_t seed) {
+    Random::initState(seed);
+    auto scene = std::make_unique<Scene>("GameScene");
+    buildGameScene(*scene);
+    DataManager::Instance->onTutNum = 99;  // the headless player knows the game
+    SceneLoadManager::Instance->gameIsLoaded = true;
+    EnemyManager::Instance->needNewWave = true;
+    scene->createObject("Auto Player")->addComponent<AutoPlayer>();
+    // Nothing is drawn: the camera rests, and with it the placing of screen elements.
+    if (Camera::main) Camera::main->enabled = false;
+    return scene;
+}
+
+HeadlessResult runHeadless(Scene& scene, const HeadlessOptions& options,
+                           const std::function<void(const std::string&)>& onWave) {
+    const GameManager& g = *GameManager::Instance;
+    const float step = 1.0f / static_cast<float>(options.framesPerSecond);
+    const int64_t frames = static_cast<int64_t>(options.seconds * options.framesPerSecond);
+    int wavesSeen = g.statTotalWaves;
+    auto started = std::chrono::steady_clock::now();
+    for (int64_t f = 0; f < frames; ++f) {
+        scene.step(step);
+        if (g.statTotalWaves != wavesSeen) {
+            wavesSeen = g.statTotalWaves;
+            if (onWave) {
+                std::string hp = formatNumber(g.baseEnemyHp, NumberForm::Whole);
+                char line[256];
+                std::snprintf(line, sizeof line, "wave %5d  hp %s (%s)  gold %d  kills %d  frame %lld", g.leadHighestWave,
+                              hp.c_str(), UIManager::convertNumberFormat(hp).c_str(), g.resGold, g.statEnemiesKilled,
+                              static_cast<long long>(scene.frameCount()));
+                onWave(line);
+            }
+        }
+    }
+    HeadlessResult r;
+    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    r.frames = scene.frameCount();
+    r.wave = g.onWaveNum;
+    r.highestWave = g.statHighestWave;
+    r.gold = g.resGold;
+    r.kills = g.statEnemiesKilled;
+    return r;
+}
+
+namespace {
+
+void printUsage() {
+    std::puts(
+        "usage: heroes-road --headless [--seconds N] [--seed S] [--fps N] [--content-dir DIR] [--quiet]\n"
+        "  Plays a new game without a window, as fast as the machine allows, with an auto-player.\n"
+        "  --seconds N   simulated seconds of play (default 1800)\n"
+        "  --seed S      random seed; the same seed plays the same game (default 1)\n"
+        "  --fps N       simulated frames per second (default 30)\n"
+        "  --quiet       print only the summary");
+}
+
+bool parseNumber(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end && *end == '\0' && end != text;
+}
+
+}  // namespace
+
+int runHeadlessFromArgs(int argc, char** argv) {
+    HeadlessOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](double& out) {
+            if (i + 1 >= argc || !parseNumber(argv[i + 1], out)) {
+                std::fprintf(stderr, "heroes-road: %s needs a number\n", arg.c_str());
+                return false;
+            }
+            ++i;
+            return true;
+        };
+        double v = 0;
+        if (arg == "--headless") continue;
+        if (arg == "--help" || arg == "-h") {
+            printUsage();
+            return 0;
+        }
+        if (arg == "--quiet") {
+            options.printWaves = false;
+        } else if (arg == "--seconds") {
+            if (!value(v) || v < 0) return 2;
+            options.seconds = v;
+        } else if (arg == "--seed") {
+            if (!value(v) || v < 0) return 2;
+            options.seed = static_cast<uint32_t>(v);
+        } else if (arg == "--fps") {
+            if (!value(v) || v < 1 || v > 1000) return 2;
+            options.framesPerSecond = static_cast<int>(v);
+        } else if (arg == "--content-dir") {
+            if (i + 1 >= argc) return 2;
+            setContentDir(argv[++i]);
+        } else {
+            std::fprintf(stderr, "heroes-road: unknown option %s (see --help)\n", arg.c_str());
+            return 2;
+        }
+    }
+
+    Log::setQuietInfo(true);
+    std::unique_ptr<Scene> scene;
+    try {
+        scene = makeHeadlessGame(options.seed);
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "heroes-road: %s\n", e.what());
+        return 1;
+    }
+    HeadlessResult r = runHeadless(*scene, options, [&](const std::string& line) {
+        if (options.printWaves) std::puts(line.c_str());
+    });
+    double simulated = static_cast<double>(r.frames) / options.framesPerSecond;
+    std::printf("summary: %.0f simulated seconds in %lld frames; wave %d, highest wave %d, gold %d, kills %d\n",
+                simulated, static_cast<long long>(r.frames), r.wave, r.highestWave, r.gold, r.kills);
+    std::printf("speed: %.3f wall seconds, %.0fx real time\n", r.wallSeconds,
+                r.wallSeconds > 0 ? simulated / r.wallSeconds : 0.0);
     return 0;
 }
 

@@ -1,8 +1,40 @@
 #pragma once
+// The game without a window, driven at full speed by the auto-player with a fixed frame step.
+// It prints one line per completed wave and a summary.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace hr {
 
-// The game without a window: runs from the command line and prints its progress.
+class Scene;
+
+struct HeadlessOptions {
+    double seconds = 1800;       // simulated seconds of real play
+    uint32_t seed = 1;
+    int framesPerSecond = 30;
+    bool printWaves = true;
+};
+
+struct HeadlessResult {
+    int64_t frames = 0;
+    int wave = 0;
+    int highestWave = 0;
+    int gold = 0;
+    int kills = 0;
+    double wallSeconds = 0;
+};
+
+// A game scene for a new player who has finished the tutorial, with the auto-player, ready to run.
+std::unique_ptr<Scene> makeHeadlessGame(uint32_t seed);
+
+// Runs `scene` for `options.seconds` of simulated time; `onWave` receives each wave line.
+HeadlessResult runHeadless(Scene& scene, const HeadlessOptions& options,
+                           const std::function<void(const std::string&)>& onWave);
+
+// The command line of `heroes-road --headless ...`.
 int runHeadlessFromArgs(int argc, char** argv);
 
 }  // namespace hr

@@ -1,6 +1,11 @@
-#include <cstdio>
-#include <string>
+#include <cstring>
 
+#include "app/GameWindow.h"
 #include "app/HeadlessRunner.h"
 
-int main(int argc, char** argv) { return hr::runHeadlessFromArgs(argc, argv); }
+// The game opens its window unless asked to run headless.
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--headless") == 0) return hr::runHeadlessFromArgs(argc, argv);
+    return hr::runGameWindowFromArgs(argc, argv);
+}

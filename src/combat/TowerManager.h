@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/Math.h"
+
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -50,6 +52,25 @@ public:
 
     TowerManager();
     ~TowerManager() override;
+
+    // Selects `placement`, or deselects it when it is already selected.
+    void clickedTowerPlacement(TowerPlacement* placement);
+    // Deselects the active slot (as a second tap on it) and closes the main menu.
+    void clickedExitButton();
+    void updateRangeCircle();
+    // Clears the focus target and puts the focus arrow back, hidden.
+    void initEnemyFocusArrow();
+
+    // Puts `hero` on `placement` (the build menu's action on the selected slot).
+    void buildTower(Tower* hero, TowerPlacement* placement);
+    // Takes `hero` off its slot and out of the field.
+    void removeTower(Tower* hero);
+    // Where heroes off the field wait, out of sight.
+    static constexpr float parkingHeight = 65.0f;
+
+private:
+    void refreshAllPlacements();
+    bool challengeMapActive() const;
 };
 
 }  // namespace hr

@@ -18,6 +18,12 @@ public:
     GameObject* circle = nullptr;
     Ref<Tower> thisTower;
     Visual* circleRenderer = nullptr;
+
+    void start() override;
+    // Shows the flag on an empty slot, and colours the ring by the type of the hero on it.
+    void updatePlacementObject();
+    // The player tapped the slot.
+    void onMouseDown() override;
 };
 
 }  // namespace hr

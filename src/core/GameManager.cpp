@@ -6,8 +6,8 @@ namespace hr {
 
 namespace {
 
-#define HR_FIELD_ENTRY(type, name, initial) RecordField<GameManager>{#name, &GameManager::name},
-const std::array kGameManagerFields{HR_GAME_MANAGER_FIELDS(HR_FIELD_ENTRY)};
+#define HR_FIELD_ENTRY(type, name, initial) {#name, &GameManager::name},
+const RecordField<GameManager> kGameManagerFields[] = {HR_GAME_MANAGER_FIELDS(HR_FIELD_ENTRY)};
 #undef HR_FIELD_ENTRY
 
 }  // namespace

@@ -52,6 +52,25 @@ public:
     // Overwrites the fields whose keys `text` holds. Empty text changes nothing; text that is not
     // a JSON object or holds a value of the wrong type changes nothing and logs an error.
     bool loadData(std::string_view text);
+
+    // ---- Waves ----
+    // Closes the current wave: rewards, statistics, the next wave number and its health.
+    void completedWave();
+    // `startHp` plus the health increment of every wave from `startWave` to `endWave`.
+    double calcNewEnemyHp(double startHp, int startWave, int endWave) const;
+
+    // ---- Epic boss and bounty ----
+    double calcEpicBossMaxHp() const;
+    void getNewBounty();
+    std::string getBountyName() const;
+    int getBountySkill() const;
+    std::string getBountySkillText() const;
+
+    // ---- Missions and achievements ----
+    // Lights the mission and achievement notices when something can be claimed.
+    void checkMissionCompletion();
+    // Adds one to the first mission slot of slots [firstSlot, firstSlot + 2] holding `kind`.
+    void advanceMission(int firstSlot, int kind, int amount = 1);
 };
 
 }  // namespace hr

@@ -47,15 +47,39 @@ public:
 
     static std::span<const RecordField<Tower>> persistentFields();
 
+    // ---- The hero's figures (the only source of them; every screen calls these) ----
+    // `bypassSkills` leaves out the temporary boosts, for the permanent value.
+    float getAttSpeed(bool bypassSkills) const;  // seconds between attacks
+    float getRange(bool bypassSkills) const;
+    double getDps(bool bypassSkills, bool nextLevel, bool nextMilestone) const;
+    double getDmg(bool bypassSkills) const;  // one ordinary hit
+    int getCritChance(bool bypassSkills) const;
+    double getCritDmg(bool bypassSkills) const;
+    float getSpellCooldownTime(bool bypassSkills) const;
+    float getExoticCooldownTime() const;
+    // The cooldown a hero starts with when placed or loaded: its exotic or its spell cooldown.
+    float getFullCooldown() const;
+    // Placed on the map being played (the challenge map's slots while it loads or runs).
+    bool isOnPlayedMap() const;
+
     std::string saveData() const;
-    // Overwrites the record from `text` (see GameManager::loadData), then links the hero's
-    // definition and animator.
+    // Overwrites the record from `text` (see GameManager::loadData), links the hero's definition
+    // and animator, puts the hero on its saved slot of the current map, and starts its spell
+    // cooldown full.
     bool loadData(std::string_view text);
 
     void awake() override;
 
+    // ---- Combat ----
+    void update() override;
+    Enemy* getTargetEnemy() const;
+    void attackEnemy();
+    // The hit prepared by attackEnemy, a fraction of the attack animation later.
+    void dealDmg();
+
 private:
     void linkComponents();
+    void placeOnSavedSlot();
 
     Ref<Enemy> savedEnemy;
     bool savedEnemyIsCrit = false;

@@ -4,6 +4,7 @@
 // set it directly.
 
 #include <functional>
+#include <string>
 
 #include "platform/Math.h"
 
@@ -30,11 +31,25 @@ public:
     static bool backPressed() { return backPressed_; }
     static void setBackPressed(bool pressed) { backPressed_ = pressed; }
 
+    // The keyboard this frame, for the text input that has it: the text typed (UTF-8), how
+    // many times backspace was pressed (applied before the typed text) and whether Enter was.
+    static const std::string& typedText() { return typed_; }
+    static int backspaces() { return backspaces_; }
+    static bool submitPressed() { return submit_; }
+    static void setTyping(std::string typed, int backspaces, bool submit) {
+        typed_ = std::move(typed);
+        backspaces_ = backspaces;
+        submit_ = submit;
+    }
+
 private:
     static inline Vec2 position_{};
     static inline Phase phase_ = Phase::None;
     static inline bool backPressed_ = false;
     static inline std::function<bool(Vec2)> overUi_;
+    static inline std::string typed_;
+    static inline int backspaces_ = 0;
+    static inline bool submit_ = false;
 };
 
 }  // namespace hr

@@ -24,6 +24,15 @@ Quaternion Quaternion::euler(float xDeg, float yDeg, float zDeg) {
 Quaternion Quaternion::lookRotation(Vec3 forward, Vec3 up) {
     Vec3 f = forward.normalized();
     if (f == Vec3::zero()) return identity();
+    if (f.y == 0.0f && up == Vec3::up()) {
+        // Turning about the vertical axis only (everything on the ground does): half-angle
+        // formulas instead of the general matrix conversion.
+        if (f.z > -0.9999f) {
+            float c = std::sqrt((1.0f + f.z) * 0.5f);
+            return {0.0f, f.x / (2.0f * c), 0.0f, c};
+        }
+        return {0.0f, 1.0f, 0.0f, 0.0f};  // straight back
+    }
     Vec3 r = Vec3::cross(up, f).normalized();
     if (r == Vec3::zero()) {
         // Looking straight along the up hint: any right axis perpendicular to it will do.

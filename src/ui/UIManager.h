@@ -1,24 +1,174 @@
 #pragma once
-// The screen controller of the game scene: panels, menus, shared colours and the text forms
-// every screen uses.
+// The screen controller of the game scene: panels, menus, the combat overlay's pools, shared
+// colours and the text forms every screen uses.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/Color.h"
 #include "platform/scene/Component.h"
 
 namespace hr {
+
+class GameObject;
 
 class UIManager : public Component {
 public:
     static inline UIManager* Instance = nullptr;
 
+    // ---- Shared colours ----
+    static constexpr Color colorGreenDark = Color::fromBytes(80, 115, 0, 255);
+    static constexpr Color colorGreenDarkFaded = Color::fromBytes(80, 115, 0, 125);
+    static constexpr Color colorGreen = Color::fromBytes(0, 255, 0, 255);
+    static constexpr Color colorYellow = Color::fromBytes(255, 255, 0, 255);
+    static constexpr Color colorGreyLight = Color::fromBytes(200, 200, 200, 255);
+    static constexpr Color colorGreyDark = Color::fromBytes(175, 175, 175, 255);
+    static constexpr Color colorCyan = Color::fromBytes(0, 255, 255, 255);
+    static constexpr Color colorPuke = Color::fromBytes(125, 255, 175, 255);
+    static constexpr Color colorWhite = Color::fromBytes(255, 255, 255, 255);
+    static constexpr Color colorWhiteFaded = Color::fromBytes(255, 255, 255, 125);
+    static constexpr Color colorGreyFaded = Color::fromBytes(200, 200, 200, 125);
+    static constexpr Color colorGreyDarkFaded = Color::fromBytes(175, 175, 175, 125);
+    static constexpr Color colorGreyVeryDark = Color::fromBytes(100, 100, 100, 255);
+    static constexpr Color colorGreyVeryDarkFaded = Color::fromBytes(100, 100, 100, 125);
+    static constexpr Color colorBlack = Color::fromBytes(0, 0, 0, 255);
+    static constexpr Color colorBlackFaded = Color::fromBytes(0, 0, 0, 125);
+    static constexpr Color colorCommon = Color::fromBytes(255, 255, 255, 255);
+    static constexpr Color colorUncommon = Color::fromBytes(75, 185, 75, 255);
+    static constexpr Color colorRare = Color::fromBytes(160, 225, 255, 255);
+    static constexpr Color colorUltra = Color::fromBytes(75, 195, 255, 255);
+    static constexpr Color colorLegendary = Color::fromBytes(75, 125, 200, 255);
+    static constexpr Color colorMythic = Color::fromBytes(255, 255, 0, 255);
+    static constexpr Color colorCelestial = Color::fromBytes(255, 0, 0, 255);
+    static constexpr Color colorExotic = Color::fromBytes(175, 100, 50, 255);
+    // The colour of a rarity 1 (Common) ... 8 (God); God heroes share the exotic colour.
+    static Color rarityColor(int rarity);
+
+    // ---- State read by combat ----
+    bool gameIsPaused = false;
+    int bossRushActive = 0;  // 0 off, else the wave jump 5, 10, 25 or 50
+    bool isLoadingChallengeMap = false;
+    bool isPlayingChallengeMap = false;
+    bool challengeMapReadyToSpawn = false;
+    bool isEndingChallengeMap = false;
+    float loadChallengeMapTimer = 0;
+    float endChallengeMapTimer = 0;
+    bool isPrestiging = false;
+    float prestigeTimer = 0;
+    bool isContinuing = false;
+    float continueTimer = 0;
+    int keepTowers = 0;
+    bool isWatchingAd = false;
+    float videoAdDmgBoostTimer = 0;
+    float videoAdGoldBoostTimer = 0;
+
+    // ---- Scene ----
+    std::vector<GameObject*> listMaps;  // index = onMapNum
+    GameObject* mapChallenge = nullptr;
+    GameObject* mainCamera = nullptr;
+
+    // ---- Scene parents ----
+    GameObject* combatUiParent = nullptr;       // screen-space overlay: bars, followers, texts
+    GameObject* combatObjectsParent = nullptr;  // world effects: particles, coins, chests
+
+    // ---- Combat overlay pools and single objects ----
+    std::vector<GameObject*> enemyHpBarPool;
+    std::vector<GameObject*> orcHordeHpBarPool;
+    GameObject* enemyHpBarBoss = nullptr;
+    GameObject* enemyHpBarEpicBoss = nullptr;
+    GameObject* enemyHpBarBountyBoss = nullptr;
+    std::vector<GameObject*> enemyMeleeShieldPool;
+    std::vector<GameObject*> enemyRangeShieldPool;
+    std::vector<GameObject*> enemyMageShieldPool;
+    std::vector<GameObject*> enemyUiFollowerPool;
+    std::vector<GameObject*> enemySkillTelePool;
+    GameObject* particlesTeleportEnemyAwayEnd = nullptr;
+    GameObject* enemyFocusArrow = nullptr;
+    GameObject* particlesBuiltTower = nullptr;  // a template, copied at each placed hero
+    std::vector<GameObject*> dmgTextPool;
+    std::vector<GameObject*> meleeCritPool, rangeCritPool, mageCritPool, bloodPool;
+    std::vector<GameObject*> enemySkillHealPool;
+    std::vector<GameObject*> frostPool, bleedPool, freezePool, stunPool, goldLustMarkPool, poisonPool;
+    std::vector<GameObject*> particlesPierceShot, particlesPowerShot, particlesFireExplosion,
+        particlesExplosiveShot, particlesLightning;
+    std::vector<GameObject*> useSpellParticlesPool;
+    GameObject* exoticSkillMelee = nullptr;
+    GameObject* exoticSkillRange = nullptr;
+    GameObject* exoticSkillMage = nullptr;
+    GameObject* spDropPuff = nullptr;
+    GameObject* spDropGlow = nullptr;
+
+    // ---- Loot ----
+    std::vector<GameObject*> goldDropPool;
+    GameObject* chestDropSmall = nullptr;   // mini-boss
+    GameObject* chestDropMedium = nullptr;  // chest mimic
+    GameObject* chestDropBig = nullptr;     // boss
+    GameObject* chestDropHuge = nullptr;    // epic boss
+    std::vector<GameObject*> goldDropParticlesPool;
+    GameObject* goldDropBossParticles = nullptr;
+    GameObject* goldDropChestParticles = nullptr;
+
+    // ---- Panels and banners that combat shows ----
+    GameObject* mainMenu = nullptr;
+    GameObject* miniBossIncomingPanel = nullptr;
+    GameObject* bossIncomingPanel = nullptr;
+    GameObject* highestWavePanel = nullptr;
+    std::string highestWavePanelText;
+    GameObject* wave50MilestonePanel = nullptr;
+    GameObject* hardModePanel = nullptr;
+    GameObject* chalModePanel = nullptr;
+    GameObject* defeatPanel = nullptr;
+    GameObject* defeatNewPlayerPanel = nullptr;
+    std::string defeatNewPlayerWaveText;
+    GameObject* challengeMapPanel = nullptr;
+    GameObject* epicBossPanel = nullptr;
+    GameObject* orcHordePanel = nullptr;
+    GameObject* tournNaPanel = nullptr;
+    GameObject* bossRushPanel = nullptr;
+    GameObject* bountyPanel = nullptr;
+    GameObject* packStarterButton = nullptr;
+    GameObject* packProButton = nullptr;
+    GameObject* packEpicButton = nullptr;
+    GameObject* prestigeWhiteBg = nullptr;
+    GameObject* tut3Panel = nullptr;
+    GameObject* tut3PlacementGlow = nullptr;
+
+    // ---- Slot ring looks ----
+    Color matPlacementLocked = Color::fromBytes(120, 120, 120, 255);
+    Color matPlacementUnlockedMelee = Color::fromBytes(220, 70, 60, 255);
+    Color matPlacementUnlockedRange = Color::fromBytes(70, 200, 90, 255);
+    Color matPlacementUnlockedMage = Color::fromBytes(90, 120, 235, 255);
+
     UIManager();
     ~UIManager() override;
+
+    // The first inactive object of `poolList`, in list order, or null when every one is in use.
+    static GameObject* getPoolObject(const std::vector<GameObject*>& poolList);
 
     // The short form of a non-negative whole number given as its plain digits ("1234567" ->
     // "1.23M"); reads and keeps no state. Callers format the value with "0" first.
     static std::string convertNumberFormat(std::string_view inputNumString);
+
+    // Screen refreshes; the full screens fill these in.
+    void updateWavePanel();
+    void updateResourcePanel();
+    void updateBossRushButton();
+    void checkForNewArtifact();
+    void endChallengeMap();
+    void doTutorial();
+
+    // ---- Ways on after a defeat ----
+    void buttonDefeatRestart(int keepTowers);  // a prestige, 5 s later
+    void doPrestige();
+    void clickedTimeWarpButton();  // continue, as the reward of a video
+    void buttonDefeatContinue();   // a continue, 5 s later
+    void doContinue();
+    void clickedRestartWaveNewPlayer();
+    int getMaxBossRushWave() const;
+
+    // The screen controller's frame step.
+    void update() override;
 };
 
 }  // namespace hr

@@ -76,7 +76,8 @@ TEST(HeroRecord, EveryFieldSurvivesSaveAndLoadExactly) {
 TEST(GameStateRecord, KeysFollowDeclarationOrderAndSkipRuntimeFields) {
     GameManager record;
     std::string error;
-    auto parsed = parseFlatJsonObject(record.saveData(), &error);
+    const std::string text = record.saveData();  // the parsed object points into it
+    auto parsed = parseFlatJsonObject(text, &error);
     ASSERT_TRUE(parsed) << error;
     const auto fields = GameManager::persistentFields();
     ASSERT_EQ(parsed->members.size(), fields.size());

@@ -135,6 +135,14 @@ TEST_F(SceneTest, InstantiateCopiesChildrenAndComponents) {
     EXPECT_EQ(copy->getComponent<Recorder>()->value, 42);
     ASSERT_NE(copy->findChild("healthBar"), nullptr);
     EXPECT_EQ(take(), (std::vector<std::string>{"orc.awake", "orc.enable", "bar.awake", "bar.enable"}));
+
+    // The copy runs like any component: starts, then updates every frame; hidden originals do not.
+    original->setActive(false);
+    take();
+    scene.step(0.1f);
+    scene.step(0.1f);
+    EXPECT_EQ(take(), (std::vector<std::string>{"orc.start", "bar.start", "orc.update", "bar.update", "orc.update",
+                                                "bar.update"}));
 }
 
 TEST(SceneManagerTest, PersistentObjectsSurviveSceneChangesAndLoadsWaitForActivation) {

@@ -4,9 +4,11 @@
 // The writer emits numbers in their shortest form that reads back to exactly the same value
 // (floats as floats, so 1.15f is written "1.15"), and leaves non-ASCII text as UTF-8.
 // The reader keeps each number's own text so that a float field can be read back as a float
-// without passing through double first.
+// without passing through double first. It is a strict JSON reader (RFC 8259): anything else is
+// an error with a position, never a crash, however hostile the text.
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,18 +24,22 @@ struct FlatJsonValue {
     int64_t integer = 0;
     uint64_t unsignedInteger = 0;
     double floating = 0.0;
-    std::string text;  // the string, or a floating-point number's own text
+    std::string_view text;  // a string's content, or a number's own text
 
     static const char* kindName(Kind kind);
 };
 
+// The members of the top-level object, in text order. Keys and values may point into the text
+// that was parsed, which must outlive the object.
 struct FlatJsonObject {
-    std::vector<std::pair<std::string, FlatJsonValue>> members;  // in text order
-    const FlatJsonValue* find(std::string_view key) const;       // the last member with that key
+    std::vector<std::pair<std::string_view, FlatJsonValue>> members;
+    const FlatJsonValue* find(std::string_view key) const;  // the last member with that key
+
+    std::deque<std::string> unescaped;  // storage of keys and strings that held escapes
 };
 
 // The object in `text`; on failure std::nullopt and the reason in `error`. Nested objects and
-// arrays are accepted and kept only as Kind::Nested.
+// arrays are checked and kept only as Kind::Nested.
 std::optional<FlatJsonObject> parseFlatJsonObject(std::string_view text, std::string* error);
 
 class FlatJsonWriter {

@@ -116,10 +116,18 @@ bool readRecord(Record& record, std::string_view text, std::span<const RecordFie
         return false;
     }
 
+    // Records are written in table order, so a text of the current version matches position by
+    // position; anything else (older, newer, reordered or with repeated keys) is looked up by name.
+    const auto& members = object->members;
+    bool positional = members.size() == fields.size();
+    for (size_t i = 0; positional && i < fields.size(); ++i) positional = members[i].first == fields[i].name;
     std::unordered_map<std::string_view, const FlatJsonValue*> byKey;
-    byKey.reserve(object->members.size());
-    for (const auto& [key, value] : object->members) byKey[key] = &value;  // the last of a repeated key wins
+    if (!positional) {
+        byKey.reserve(members.size());
+        for (const auto& [key, value] : members) byKey[key] = &value;  // the last of a repeated key wins
+    }
     auto valueFor = [&](const RecordField<Record>& field) -> const FlatJsonValue* {
+        if (positional) return &members[static_cast<size_t>(&field - fields.data())].second;
         auto found = byKey.find(field.name);
         return found == byKey.end() ? nullptr : found->second;
     };

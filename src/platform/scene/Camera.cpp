@@ -17,7 +17,15 @@ Camera::~Camera() {
 
 namespace {
 Quaternion inverse(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
-float tanHalfFov(float fovDeg) { return std::tan(fovDeg * std::numbers::pi_v<float> / 360.0f); }
+float tanHalfFov(float fovDeg) {
+    // The field of view hardly ever changes; remember the last tangent.
+    static thread_local float lastFov = -1.0f, lastTan = 0.0f;
+    if (fovDeg != lastFov) {
+        lastFov = fovDeg;
+        lastTan = std::tan(fovDeg * std::numbers::pi_v<float> / 360.0f);
+    }
+    return lastTan;
+}
 }  // namespace
 
 Vec3 Camera::worldToViewportPoint(Vec3 world) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The base of every game class that lives on a scene object.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -32,12 +33,14 @@ public:
     virtual void onDisable() {}
     // Called when the component is destroyed, before its memory goes.
     virtual void onDestroy() {}
+    // Called when the player taps the object's collider (see Physics::dispatchTap).
+    virtual void onMouseDown() {}
 
     GameObject* gameObject = nullptr;
     bool enabled = true;
 
     Scene& scene() const;
-    Transform& transform() const;
+    inline Transform& transform() const;  // defined in GameObject.h
     bool isActiveAndEnabled() const;
     bool isDestroyed() const { return destroyed_; }
 
@@ -56,6 +59,8 @@ private:
 
     CloneFn clone_ = nullptr;
     RefBase* refs_ = nullptr;
+    uint64_t order_ = 0;     // registration order in its scene
+    bool updates_ = false;   // the class has its own update()
     bool started_ = false;
     bool destroyed_ = false;
 };

@@ -19,7 +19,7 @@ public:
     Quaternion localRotation = Quaternion::identity();
     Vec3 localScale = Vec3::one();
 
-    Vec3 position() const;
+    inline Vec3 position() const;
     void setPosition(Vec3 world);
     Quaternion rotation() const;
     void setRotation(Quaternion world);
@@ -29,9 +29,12 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
     Transform* parent() const;
+    // At the origin, unrotated, unscaled and without a parent: children's local values are world values.
+    bool isIdentityRoot() const;
 
 private:
     friend class GameObject;
+    Vec3 positionThroughParents() const;
     GameObject* owner_ = nullptr;
 };
 
@@ -44,7 +47,7 @@ public:
     Transform transform;
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Shows or hides the object; components under it get onEnable/onDisable when that changes
     // whether they are active in the hierarchy.
     void setActive(bool active);
@@ -79,13 +82,27 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<Component*> components_;
+    // Refreshes activeInHierarchy_ for this object and everything under it, telling the scene
+    // about each component whose state changed.
+    void refreshActiveInHierarchy();
+
     bool active_ = true;
+    bool isGroup_ = false;           // see Scene::createGroup
+    bool activeInHierarchy_ = true;  // active itself and every parent active, and not destroyed
     bool destroyed_ = false;
 };
 
 }  // namespace hr
 
 #include "platform/scene/Scene.h"
+
+// The common case, at the root or under a group, costs a pointer test.
+inline hr::Vec3 hr::Transform::position() const {
+    const GameObject* p = owner_->parent_;
+    return (!p || p->isGroup_) ? localPosition : positionThroughParents();
+}
+
+inline hr::Transform& hr::Component::transform() const { return gameObject->transform; }
 
 template <class T, class... Args>
 T* hr::GameObject::addComponent(Args&&... args) {

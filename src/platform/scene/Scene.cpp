@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/scene/GameObject.h"
 
@@ -38,7 +40,6 @@ void Component::clearRefs() {
 }
 
 Scene& Component::scene() const { return gameObject->scene(); }
-Transform& Component::transform() const { return gameObject->transform; }
 
 bool Component::isActiveAndEnabled() const {
     return enabled && !destroyed_ && gameObject && gameObject->activeInHierarchy();
@@ -56,9 +57,13 @@ Transform* Transform::parent() const {
     return owner_->parent_ ? &owner_->parent_->transform : nullptr;
 }
 
-Vec3 Transform::position() const {
+bool Transform::isIdentityRoot() const {
+    return !owner_->parent_ && localPosition == Vec3::zero() && localRotation == Quaternion::identity() &&
+           localScale == Vec3::one();
+}
+
+Vec3 Transform::positionThroughParents() const {
     const Transform* p = parent();
-    if (!p) return localPosition;
     Vec3 s = p->lossyScale();
     Vec3 scaled{localPosition.x * s.x, localPosition.y * s.y, localPosition.z * s.z};
     return p->position() + p->rotation().rotate(scaled);
@@ -66,7 +71,7 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parent();
-    if (!p) {
+    if (!p || p->owner_->isGroup_) {
         localPosition = world;
         return;
     }
@@ -79,7 +84,7 @@ void Transform::setPosition(Vec3 world) {
 
 Quaternion Transform::rotation() const {
     const Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
+    return p && !p->owner_->isGroup_ ? p->rotation() * localRotation : localRotation;
 }
 
 void Transform::setRotation(Quaternion world) {
@@ -111,17 +116,25 @@ GameObject::GameObject(Scene* scene, std::string objectName) : name(std::move(ob
     transform.owner_ = this;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return !destroyed_;
+void GameObject::refreshActiveInHierarchy() {
+    bool now = active_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        for (Component* c : components_) {
+            if (c->isDestroyed()) continue;
+            if (now)
+                scene_->componentActivated(c);
+            else
+                scene_->componentDeactivated(c);
+        }
+    }
+    for (GameObject* child : children_) child->refreshActiveInHierarchy();
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
-    bool parentActive = !parent_ || parent_->activeInHierarchy();
     active_ = active;
-    if (parentActive && !destroyed_) scene_->notifyActiveChange(this, active);
+    refreshActiveInHierarchy();
 }
 
 void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
@@ -138,6 +151,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
         transform.setPosition(worldPos);
         transform.setRotation(worldRot);
     }
+    refreshActiveInHierarchy();
 }
 
 GameObject* GameObject::findChild(std::string_view childName) const {
@@ -163,6 +177,13 @@ Scene::~Scene() {
     objects_.clear();
 }
 
+GameObject* Scene::createGroup(std::string groupName) {
+    GameObject* group = createObject(std::move(groupName));
+    group->isGroup_ = true;
+    groups_.push_back(group);
+    return group;
+}
+
 GameObject* Scene::createObject(std::string objectName, GameObject* parent) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(this, std::move(objectName))));
     GameObject* obj = objects_.back().get();
@@ -174,15 +195,44 @@ void Scene::attach(GameObject* object, std::unique_ptr<Component> component) {
     assert(object && &object->scene() == this);
     Component* raw = component.get();
     raw->gameObject = object;
+    raw->order_ = componentOrder_++;
     object->components_.push_back(raw);
     components_.push_back(std::move(component));
+    // A component may destroy its own object in awake (a second copy of a singleton does): its
+    // memory has to outlive the call, so garbage waits until attaching is over. It may also move
+    // its object to the scene that outlives scene changes: it then starts and updates there.
+    const bool wasInStep = inStep_;
+    inStep_ = true;
     raw->awake();
-    if (object->activeInHierarchy() && !raw->destroyed_) raw->onEnable();
+    inStep_ = wasInStep;
+    if (object->activeInHierarchy() && !raw->destroyed_) object->scene().componentActivated(raw);
+    if (!inStep_) collectGarbage();
+}
+
+void Scene::componentActivated(Component* c) {
+    if (c->updates_) {
+        // Kept in registration order; activations are rare next to frames.
+        auto at = std::lower_bound(updating_.begin(), updating_.end(), c,
+                                   [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+        if (at == updating_.end() || *at != c) updating_.insert(at, c);
+    }
+    if (!c->started_) pendingStart_.push_back(c);
+    if (c->enabled) c->onEnable();
+}
+
+void Scene::componentDeactivated(Component* c) {
+    if (c->updates_) {
+        auto at = std::lower_bound(updating_.begin(), updating_.end(), c,
+                                   [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+        if (at != updating_.end() && *at == c) updating_.erase(at);
+    }
+    if (c->enabled) c->onDisable();
 }
 
 GameObject* Scene::copyTree(const GameObject& original, GameObject* parent) {
     GameObject* copy = createObject(original.name, nullptr);
     copy->active_ = original.active_;
+    copy->activeInHierarchy_ = original.active_;
     copy->transform.localPosition = original.transform.localPosition;
     copy->transform.localRotation = original.transform.localRotation;
     copy->transform.localScale = original.transform.localScale;
@@ -191,6 +241,7 @@ GameObject* Scene::copyTree(const GameObject& original, GameObject* parent) {
         if (!c->clone_ || c->destroyed_) continue;
         std::unique_ptr<Component> cloned = c->clone_(*c);
         cloned->clone_ = c->clone_;
+        cloned->updates_ = c->updates_;
         attach(copy, std::move(cloned));
     }
     for (const GameObject* child : original.children_)
@@ -221,11 +272,10 @@ void Scene::destroy(GameObject* object, float delaySeconds) {
 
 void Scene::markDestroyed(GameObject* object) {
     if (object->destroyed_) return;
-    bool wasActive = object->activeInHierarchy();
     object->destroyed_ = true;
+    object->refreshActiveInHierarchy();  // disables its components and everything under it
     for (Component* c : object->components_) {
         if (c->destroyed_) continue;
-        if (wasActive && c->enabled) c->onDisable();
         c->destroyed_ = true;
         c->onDestroy();
     }
@@ -234,21 +284,12 @@ void Scene::markDestroyed(GameObject* object) {
     if (!inStep_) collectGarbage();
 }
 
-void Scene::notifyActiveChange(GameObject* object, bool becameActive) {
-    for (Component* c : object->components_) {
-        if (c->destroyed_ || !c->enabled) continue;
-        if (becameActive)
-            c->onEnable();
-        else
-            c->onDisable();
-    }
-    for (GameObject* child : object->children_)
-        if (child->active_ && !child->destroyed_) notifyActiveChange(child, becameActive);
-}
-
 void Scene::collectGarbage() {
     if (!needsGarbageCollection_) return;
     needsGarbageCollection_ = false;
+    auto gone = [](const Component* c) { return c->destroyed_; };
+    updating_.erase(std::remove_if(updating_.begin(), updating_.end(), gone), updating_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
     for (auto& c : components_)
         if (c && c->destroyed_) {
             c->clearRefs();
@@ -268,6 +309,8 @@ void Scene::collectGarbage() {
             siblings.erase(std::remove(siblings.begin(), siblings.end(), o.get()), siblings.end());
         }
     }
+    groups_.erase(std::remove_if(groups_.begin(), groups_.end(), [](const GameObject* g) { return g->destroyed_; }),
+                  groups_.end());
     objects_.erase(
         std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o || o->destroyed_; }),
         objects_.end());
@@ -321,21 +364,31 @@ void Scene::runDueDestroys() {
 
 void Scene::step(float deltaSeconds) {
     inStep_ = true;
+    for ([[maybe_unused]] GameObject* g : groups_) assert(g->transform.isIdentityRoot() && "a group never moves");
     deltaTime_ = deltaSeconds;
     time_ += deltaSeconds;
     ++frameCount_;
 
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].get();
-        if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
-        c->started_ = true;
-        c->start();
+    // Start what became active before this frame; what a start() activates waits a frame.
+    if (!pendingStart_.empty()) {
+        std::vector<Component*> starting;
+        starting.swap(pendingStart_);
+        std::sort(starting.begin(), starting.end(),
+                  [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+        for (Component* c : starting) {
+            if (c->destroyed_ || c->started_) continue;
+            if (!c->isActiveAndEnabled()) {
+                if (c->gameObject->activeInHierarchy()) pendingStart_.push_back(c);  // only disabled: wait
+                continue;
+            }
+            c->started_ = true;
+            c->start();
+        }
     }
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].get();
-        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
-    }
+    // Components that became active during this frame's updates get their first update next frame.
+    updateSnapshot_.assign(updating_.begin(), updating_.end());
+    for (Component* c : updateSnapshot_)
+        if (c->started_ && c->enabled && !c->destroyed_ && c->gameObject->activeInHierarchy()) c->update();
     runDueTimers();
     runDueDestroys();
     inStep_ = false;
@@ -367,6 +420,12 @@ void Scene::moveObjectTo(GameObject* root, Scene& target) {
             auto ct = std::find_if(components_.begin(), components_.end(),
                                    [&](const auto& p) { return p.get() == c; });
             target.components_.push_back(std::move(*ct));
+            updating_.erase(std::remove(updating_.begin(), updating_.end(), c), updating_.end());
+            bool waitingStart = std::find(pendingStart_.begin(), pendingStart_.end(), c) != pendingStart_.end();
+            pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
+            c->order_ = target.componentOrder_++;
+            if (c->updates_ && o->activeInHierarchy()) target.updating_.push_back(c);
+            if (waitingStart) target.pendingStart_.push_back(c);
         }
     }
     needsGarbageCollection_ = true;

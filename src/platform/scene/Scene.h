@@ -31,12 +31,18 @@ public:
     const std::string& name() const { return name_; }
 
     GameObject* createObject(std::string objectName, GameObject* parent = nullptr);
+    // A root object that only holds others and never moves: its children's local values are their
+    // world values, which keeps reading their positions cheap. (Moving a group is a mistake that
+    // assertions report.)
+    GameObject* createGroup(std::string groupName);
 
     template <class T, class... Args>
     T* addComponent(GameObject* object, Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        // Only classes with their own update() join the per-frame list.
+        owned->updates_ = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
         if constexpr (std::is_copy_constructible_v<T>)
             owned->clone_ = [](const Component& c) -> std::unique_ptr<Component> {
                 return std::make_unique<T>(static_cast<const T&>(c));
@@ -78,6 +84,13 @@ public:
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
+    // Calls `visit` for every live component of type T, in registration order.
+    template <class T, class F>
+    void forEach(F&& visit) const {
+        for (const auto& c : components_)
+            if (c && !c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) visit(*t);
+    }
     size_t objectCount() const;
 
     // Moves a root object with everything under it into `target` (the scene that outlives scene
@@ -104,12 +117,22 @@ private:
     void collectGarbage();
     void runDueTimers();
     void runDueDestroys();
-    void notifyActiveChange(GameObject* object, bool becameActive);
+    // A component's object became active or inactive in the hierarchy.
+    void componentActivated(Component* c);
+    void componentDeactivated(Component* c);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<Component>> components_;
+    // Components with an update() whose object is active, in registration order: the only ones
+    // a frame has to visit. Pooled effects waiting hidden cost nothing.
+    std::vector<Component*> updating_;
+    std::vector<Component*> updateSnapshot_;
+    // Components on active objects that have not had start() yet.
+    std::vector<Component*> pendingStart_;
+    uint64_t componentOrder_ = 0;
     std::vector<Timer> timers_;  // a min-heap on (due, order)
+    std::vector<GameObject*> groups_;
     std::vector<PendingDestroy> pendingDestroys_;
     uint64_t timerOrder_ = 0;
     double time_ = 0.0;

@@ -1,8 +1,10 @@
 #pragma once
 // What the renderer draws for a world object. The game fills it in; the renderer only reads it.
 // Shapes are drawn on the ground plane (x-z) at the object's world position, sized in world
-// units and scaled by the object's scale; shapes with a facing turn with the object's rotation.
+// units and scaled by the object's x scale (shapes keep their proportions); shapes with a
+// facing turn with the object's rotation.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,8 @@
 
 namespace hr {
 
-class Visual : public Component {
-public:
+// The look, apart from the component so that copies copy all of it.
+struct VisualLook {
     enum class Shape {
         Disc,      // filled circle
         Ring,      // circle outline of `lineWidth`
@@ -22,13 +24,26 @@ public:
         Triangle,  // filled triangle pointing along the object's forward axis
         Token,     // a disc with an outline and a pointer showing where the object faces
         Polyline,  // `points` (world positions) joined by lines of `lineWidth`
+        Polygon,   // `points` (world positions, in order around it) filled, e.g. a map's ground
         Label,     // only the label
+        Bar,       // a horizontal bar `size` wide and `height` high, filled to `fill` from the left
     };
 
     // Draw order: lower layers first.
-    enum Layer { Ground = 0, Path = 10, Slots = 20, Units = 30, Projectiles = 40, Effects = 50, Overlay = 60 };
+    enum Layer {
+        Ground = 0,
+        Path = 10,
+        Slots = 20,
+        Units = 30,
+        Projectiles = 40,
+        Effects = 50,
+        Overlay = 60
+    };
 
     Shape shape = Shape::Disc;
+    // Screen-space visuals (the combat overlay: health bars, damage texts, banners) take their
+    // position in canvas pixels and their size in pixels, and are drawn above the world.
+    bool screenSpace = false;
     int layer = Units;
     Color color = Color::white();
     Color outlineColor = Color::black();
@@ -36,7 +51,27 @@ public:
     float lineWidth = 0.1f;  // rings, outlines and polylines, world units
     std::string label;       // short text drawn centred on the shape
     Color labelColor = Color::white();
+    float labelSize = 16.0f;  // canvas pixels
     std::vector<Vec3> points;
+    float height = 0.2f;  // bars
+    float fill = 1.0f;    // bars: the filled fraction, 0 to 1
+    Color fillColor = Color::green();
+};
+
+class Visual : public Component, public VisualLook {
+public:
+    Visual() { live().push_back(this); }
+    Visual(const Visual& other) : Component(other), VisualLook(other) { live().push_back(this); }
+    ~Visual() override { std::erase(live(), this); }
+
+    // Every Visual alive, in the order they were made: the renderer finds them here.
+    static const std::vector<Visual*>& all() { return live(); }
+
+private:
+    static std::vector<Visual*>& live() {
+        static std::vector<Visual*> visuals;
+        return visuals;
+    }
 };
 
 }  // namespace hr

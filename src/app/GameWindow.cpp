@@ -1,0 +1,166 @@
+#include "app/GameWindow.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "combat/EnemyManager.h"
+#include "combat/TowerManager.h"
+#include "core/Content.h"
+#include "core/DataManager.h"
+#include "core/GameScene.h"
+#include "core/SceneLoadManager.h"
+#include "core/Tower.h"
+#include "ui/UIManager.h"
+#include "platform/Log.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/sdl/Fonts.h"
+#include "platform/sdl/FramePacer.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/sdl/ScriptRunner.h"
+#include "platform/sdl/SdlSession.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiLoader.h"
+#include "ui/CameraController.h"
+
+namespace hr {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: heroes-road [--fps N] [--size WxH] [--script FILE]\n"
+    "       heroes-road --headless ...\n"
+    "  --fps N        frames per second (30)\n"
+    "  --size WxH     window size, or the screenshots' size with --script (1280x720)\n"
+    "  --script FILE  play FILE without a display: wait S, frames N, click NAME, tap X Y,\n"
+    "                 key escape, screenshot PATH.png, quit (one a line)\n"
+    "  --headless     the game without a window\n";
+
+bool readInt(const char* text, int min, int max, int& out) {
+    const char* end = text + std::strlen(text);
+    auto [at, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && at == end && out >= min && out <= max;
+}
+
+// The game scene for a player who knows the game, with the owned heroes on the first slots.
+// The start-up (login, the save, the scene loader) takes this over once it exists.
+void registerScenes(SceneManager& scenes) {
+    scenes.registerScene("GameScene", [](Scene& scene) {
+        buildGameScene(scene);
+        DataManager::Instance->onTutNum = 99;
+        SceneLoadManager::Instance->gameIsLoaded = true;
+        EnemyManager::Instance->needNewWave = true;
+        UIManager::Instance->mainCamera->addComponent<CameraHandler>();
+        TowerManager& towers = *TowerManager::Instance;
+        size_t slot = 0;
+        for (Tower* hero : towers.listTowers)
+            if (hero->isUnlocked && slot < towers.listTowerPlacements.size())
+                towers.buildTower(hero, towers.listTowerPlacements[slot++]);
+        auto* canvas = scene.createObject("Canvas")->addComponent<UiCanvas>();
+        canvas->addScreen(loadUiLayoutFile(contentDir() / "ui" / "hud.json"));
+    });
+}
+
+int playScript(SceneManager& scenes, const GameWindowOptions& options) {
+    std::vector<ScriptCommand> commands = readScriptFile(options.script);
+    SdlSession sdl(SdlSession::Video::Offscreen);
+    ScriptOutcome outcome = runScript(scenes, commands, {options.fps, options.width, options.height});
+    std::printf("script %s: %lld frames, %zu screenshot(s)\n", options.script.string().c_str(),
+                static_cast<long long>(outcome.frames), outcome.screenshots.size());
+    for (const auto& png : outcome.screenshots) std::printf("  %s\n", png.string().c_str());
+    return 0;
+}
+
+int playInWindow(SceneManager& scenes, const GameWindowOptions& options) {
+    SdlSession sdl(SdlSession::Video::Display);
+    SdlWindow window("Heroes Road", options.width, options.height);
+    Fonts fonts(findCjkFont());
+    Renderer renderer(window.renderer(), fonts);
+    FramePacer pacer(options.fps);
+    float step = 1.0f / static_cast<float>(options.fps);
+    while (window.pumpEvents(renderer)) {
+        scenes.step(step);
+        renderer.drawFrame(scenes);
+        window.present();
+        step = pacer.waitForNextFrame();
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, std::string& error,
+                                                        bool& help) {
+    GameWindowOptions options;
+    help = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+            error = kUsage;
+            return std::nullopt;
+        }
+        if (arg != "--fps" && arg != "--script" && arg != "--size") {
+            error = "unknown option " + arg + "\n" + kUsage;
+            return std::nullopt;
+        }
+        if (!value) {
+            error = arg + " needs a value\n" + kUsage;
+            return std::nullopt;
+        }
+        ++i;
+        if (arg == "--fps" && !readInt(value, 1, 240, options.fps)) {
+            error = "--fps takes a whole number from 1 to 240\n";
+            return std::nullopt;
+        }
+        if (arg == "--script") options.script = value;
+        if (arg == "--size") {
+            std::string size = value;
+            size_t x = size.find('x');
+            if (x == std::string::npos || !readInt(size.substr(0, x).c_str(), 64, 8192, options.width) ||
+                !readInt(size.substr(x + 1).c_str(), 64, 8192, options.height)) {
+                error = "--size takes WIDTHxHEIGHT, each from 64 to 8192\n";
+                return std::nullopt;
+            }
+        }
+    }
+    return options;
+}
+
+int runGameWindow(SceneManager& scenes, const GameWindowOptions& options) {
+    try {
+        return options.script.empty() ? playInWindow(scenes, options) : playScript(scenes, options);
+    } catch (const ScriptError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "heroes-road: %s\n", e.what());
+        if (options.script.empty())
+            std::fprintf(stderr, "(--script FILE and --headless run without a display)\n");
+    }
+    return 1;
+}
+
+int runGameWindowFromArgs(int argc, char** argv) {
+    std::string error;
+    bool help = false;
+    std::optional<GameWindowOptions> options = parseGameWindowOptions(argc, argv, error, help);
+    if (!options) {
+        std::fprintf(help ? stdout : stderr, "%s", error.c_str());
+        return help ? 0 : 2;
+    }
+    SceneManager scenes;
+    try {
+        registerScenes(scenes);
+        scenes.loadScene("GameScene");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "heroes-road: %s\n", e.what());
+        return 1;
+    }
+    return runGameWindow(scenes, *options);
+}
+
+}  // namespace hr

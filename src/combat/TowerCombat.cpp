@@ -1,0 +1,204 @@
+// A hero in combat: choosing a target, the attack rhythm, the delayed hit and its projectile,
+// and the exotic heroes' timed spell.
+
+#include <array>
+
+#include "combat/Enemy.h"
+#include "combat/EnemyManager.h"
+#include "combat/Projectile.h"
+#include "combat/TowerManager.h"
+#include "combat/UtilityMethods.h"
+#include "core/GameManager.h"
+#include "core/SceneLoadManager.h"
+#include "core/Tower.h"
+#include "core/TowerSubClass.h"
+#include "platform/Random.h"
+#include "platform/scene/Animator.h"
+#include "platform/scene/GameObject.h"
+#include "ui/UIManager.h"
+
+namespace hr {
+
+namespace {
+
+constexpr float kAttackTimerCap = 10.0f;
+// Cooldowns this long belong to heroes whose spell is passive; nothing shortens them.
+constexpr float kPassiveCooldown = 999.0f;
+
+struct Bounce {
+    int towerID;
+    int bounces;
+    float ratio;
+};
+constexpr std::array<Bounce, 5> kBouncingSpells{{
+    {222, 1, 0.25f}, {242, 1, 0.33f}, {252, 2, 0.4f}, {271, 2, 0.5f}, {281, 3, 0.75f},
+}};
+
+bool defeatShowing() {
+    const UIManager* ui = UIManager::Instance;
+    return ui && ui->defeatPanel && ui->defeatPanel->activeSelf();
+}
+
+}  // namespace
+
+Enemy* Tower::getTargetEnemy() const {
+    if (attPriority == 3) return nullptr;
+    const float range = getRange(false);
+    // Squared distances only rule out enemies clearly beyond reach; the exact test is the distance.
+    const float outOfReach = range * range * 1.0001f + 1e-6f;
+    const Vec3 here = transform().position();
+    Enemy* best = nullptr;
+    double bestScore = 0;
+    for (Enemy* e : EnemyManager::Instance->listCurrEnemies) {
+        if (!e->isInGameArea || targetEnemy == e || savedEnemy == e || e->shieldType == subClass->towerType) continue;
+        const Vec3 offset = e->transform().position() - here;
+        if (offset.sqrMagnitude() > outOfReach) continue;
+        float distance = offset.magnitude();
+        if (distance > range) continue;
+        switch (attPriority) {
+            case 0:
+                if (!best || distance < bestScore) best = e, bestScore = distance;
+                break;
+            case 1:
+                if (e->currHp > 0 && (!best || e->currHp > bestScore)) best = e, bestScore = e->currHp;
+                break;
+            case 2:
+                if (!best || e->currHp < bestScore) best = e, bestScore = e->currHp;
+                break;
+            default: break;
+        }
+    }
+    return best;
+}
+
+void Tower::update() {
+    const UIManager* ui = UIManager::Instance;
+    if (!SceneLoadManager::Instance || !SceneLoadManager::Instance->gameIsLoaded) return;
+    if (!isOnPlayedMap()) return;
+    if (ui && ui->gameIsPaused) {
+        if (animator && !animator->isPlaying("Idle")) animator->play("Idle");
+        return;
+    }
+    if (defeatShowing()) return;
+
+    const float dt = scene().deltaTime() * GameManager::Instance->settings2xSpeed;
+    const TowerManager& tm = *TowerManager::Instance;
+
+    if (subClass->isExoticTower) {
+        if (spellActiveTimer > 0) {
+            spellActiveTimer -= dt;
+        } else if (spellCooldownTimer > 0) {
+            spellCooldownTimer -= dt;
+            if (spellCooldownTimer <= 0) {
+                spellActiveTimer = 15;
+                spellCooldownTimer = getExoticCooldownTime();
+                if (animator) animator->play("Spell");
+                GameObject* banner = nullptr;
+                if (ui) banner = subClass->towerID == 191   ? ui->exoticSkillMelee
+                                 : subClass->towerID == 291 ? ui->exoticSkillRange
+                                 : subClass->towerID == 391 ? ui->exoticSkillMage
+                                                            : nullptr;
+                if (banner) banner->setActive(true);
+            }
+        }
+        return;
+    }
+
+    if (tm.exoticMage && tm.exoticMage->spellActiveTimer > 0 && spellCooldownTimer > 2 &&
+        spellCooldownTimer < kPassiveCooldown) {
+        spellCooldownTimer = 2;
+        spellCooldownTimer -= dt;
+    } else if (spellCooldownTimer > 0) {
+        spellCooldownTimer -= dt;
+    }
+    if (attSpeedTimer < kAttackTimerCap) attSpeedTimer += dt;
+
+    if (!targetEnemy || targetEnemy->currHp <= 0) targetEnemy = getTargetEnemy();
+    if (!targetEnemy) return;
+    const float range = getRange(false);
+    if (Vec3::distance(transform().position(), targetEnemy->transform().position()) > range) {
+        targetEnemy = nullptr;
+        return;
+    }
+    if (Enemy* focus = tm.focusEnemy.get(); focus && focus->currHp >= 0 && targetEnemy != focus &&
+                                              Vec3::distance(transform().position(), focus->transform().position()) <= range)
+        targetEnemy = focus;
+
+    Vec3 aim = targetEnemy->transform().position();
+    aim.y = transform().position().y;
+    transform().localRotation = UtilityMethods::SmoothlyLook(transform(), aim);
+
+    if (attSpeedTimer >= getAttSpeed(false)) {
+        attSpeedTimer = 0;
+        attackEnemy();
+        if (spellCooldownTimer <= 0) {
+            isCastingSpell = true;
+            spellCooldownTimer = getSpellCooldownTime(false);
+            if (ui)
+                if (GameObject* spark = UIManager::getPoolObject(ui->useSpellParticlesPool)) {
+                    Vec3 p = transform().position();
+                    spark->transform.setPosition({p.x, 0.1f, p.z});
+                    spark->setActive(true);
+                }
+            GameManager& g = *GameManager::Instance;
+            g.advanceMission(4, 3);
+            g.statHeroSkillsUsed += 1;
+            g.checkMissionCompletion();
+        }
+    }
+}
+
+void Tower::attackEnemy() {
+    static constexpr const char* kAttacks[3] = {"Attack1", "Attack2", "Attack3"};
+    float length = 0.5f;
+    if (animator) {
+        animator->play(kAttacks[Random::range(0, 3)]);
+        length = animator->currentStateLength();
+    }
+    float interval = getAttSpeed(false) / GameManager::Instance->settings2xSpeed;
+    if (length > interval) {
+        if (animator) animator->setFloat("AnimSpeed", length / interval);
+        length = interval;
+    }
+    savedEnemy = targetEnemy;
+    invoke(0.33f * length, [this] { dealDmg(); });
+}
+
+void Tower::dealDmg() {
+    Enemy* enemy = savedEnemy.get();
+    if (enemy) {
+        if (Random::range(0.0f, 100.0f) <= static_cast<float>(getCritChance(false))) {
+            savedEnemyIsCrit = true;
+            savedEnemyDmg = getCritDmg(false);
+        } else {
+            savedEnemyIsCrit = false;
+            savedEnemyDmg = getDps(false, false, false) * getAttSpeed(false);
+        }
+        if (enemy->currHp - savedEnemyDmg <= 0) targetEnemy = nullptr;
+    }
+    if (enemy && enemy->currHp > 0) {
+        Projectile* shot = nullptr;
+        for (Projectile* p : subClass->projectilePool)
+            if (!p->gameObject->activeSelf()) {
+                shot = p;
+                break;
+            }
+        if (shot) {
+            shot->transform().setPosition(transform().position() + Vec3{0, 0.5f, 0});
+            shot->fromTower = this;
+            shot->targetEnemy = enemy;
+            shot->dmgAmt = savedEnemyDmg;
+            shot->isCrit = savedEnemyIsCrit;
+            if (isCastingSpell && subClass->towerType == 2)
+                for (const Bounce& b : kBouncingSpells)
+                    if (b.towerID == subClass->towerID) {
+                        shot->bouncesRemaining = b.bounces;
+                        shot->bounceDmgRatio = b.ratio;
+                    }
+            shot->gameObject->setActive(true);
+        }
+    }
+    savedEnemy = nullptr;
+}
+
+}  // namespace hr

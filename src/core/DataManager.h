@@ -1,0 +1,110 @@
+#pragma once
+// The save manager: packs the game state and the 51 hero records into the save text, keeps it in
+// the device store and, when connected, in the backend's user data; reads the device copy at
+// start and loads the first scene; and runs the save clock that limits how often the game saves.
+// It lives in the start scene and survives every scene change; a second copy destroys itself.
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/json/RecordFields.h"
+#include "platform/scene/Component.h"
+
+namespace hr {
+
+class GameManager;
+struct SceneLoad;
+
+// X(type, name, new-player value) for each field of the save record, in save order: the tutorial
+// step, the game-state record and one hero record per listTowers entry, Tower0Data ... Tower50Data.
+// clang-format off
+#define HR_SAVE_HERO_SLOT(X, n) X(std::string, Tower##n##Data, "")
+#define HR_SAVE_HERO_SLOTS(X)                                                                           \
+    HR_SAVE_HERO_SLOT(X, 0) HR_SAVE_HERO_SLOT(X, 1) HR_SAVE_HERO_SLOT(X, 2) HR_SAVE_HERO_SLOT(X, 3)     \
+    HR_SAVE_HERO_SLOT(X, 4) HR_SAVE_HERO_SLOT(X, 5) HR_SAVE_HERO_SLOT(X, 6) HR_SAVE_HERO_SLOT(X, 7)     \
+    HR_SAVE_HERO_SLOT(X, 8) HR_SAVE_HERO_SLOT(X, 9) HR_SAVE_HERO_SLOT(X, 10) HR_SAVE_HERO_SLOT(X, 11)   \
+    HR_SAVE_HERO_SLOT(X, 12) HR_SAVE_HERO_SLOT(X, 13) HR_SAVE_HERO_SLOT(X, 14) HR_SAVE_HERO_SLOT(X, 15) \
+    HR_SAVE_HERO_SLOT(X, 16) HR_SAVE_HERO_SLOT(X, 17) HR_SAVE_HERO_SLOT(X, 18) HR_SAVE_HERO_SLOT(X, 19) \
+    HR_SAVE_HERO_SLOT(X, 20) HR_SAVE_HERO_SLOT(X, 21) HR_SAVE_HERO_SLOT(X, 22) HR_SAVE_HERO_SLOT(X, 23) \
+    HR_SAVE_HERO_SLOT(X, 24) HR_SAVE_HERO_SLOT(X, 25) HR_SAVE_HERO_SLOT(X, 26) HR_SAVE_HERO_SLOT(X, 27) \
+    HR_SAVE_HERO_SLOT(X, 28) HR_SAVE_HERO_SLOT(X, 29) HR_SAVE_HERO_SLOT(X, 30) HR_SAVE_HERO_SLOT(X, 31) \
+    HR_SAVE_HERO_SLOT(X, 32) HR_SAVE_HERO_SLOT(X, 33) HR_SAVE_HERO_SLOT(X, 34) HR_SAVE_HERO_SLOT(X, 35) \
+    HR_SAVE_HERO_SLOT(X, 36) HR_SAVE_HERO_SLOT(X, 37) HR_SAVE_HERO_SLOT(X, 38) HR_SAVE_HERO_SLOT(X, 39) \
+    HR_SAVE_HERO_SLOT(X, 40) HR_SAVE_HERO_SLOT(X, 41) HR_SAVE_HERO_SLOT(X, 42) HR_SAVE_HERO_SLOT(X, 43) \
+    HR_SAVE_HERO_SLOT(X, 44) HR_SAVE_HERO_SLOT(X, 45) HR_SAVE_HERO_SLOT(X, 46) HR_SAVE_HERO_SLOT(X, 47) \
+    HR_SAVE_HERO_SLOT(X, 48) HR_SAVE_HERO_SLOT(X, 49) HR_SAVE_HERO_SLOT(X, 50)
+
+#define HR_DATA_MANAGER_FIELDS(X)       \
+    X(int, onTutNum, 0)                 \
+    X(std::string, GameManagerData, "") \
+    HR_SAVE_HERO_SLOTS(X)
+// clang-format on
+
+class DataManager : public Component {
+public:
+    static inline DataManager* Instance = nullptr;
+
+    static constexpr int heroSlots = 51;
+    static constexpr float firstLoginDelay =
+        30.0f;  // lastReconnectAttempt at start: the first login always passes
+    static constexpr const char* userDataKey = "UserData";
+
+#define HR_DECLARE_FIELD(type, name, initial) type name = initial;
+    HR_DATA_MANAGER_FIELDS(HR_DECLARE_FIELD)
+#undef HR_DECLARE_FIELD
+
+    // ---- Runtime fields: not saved ----
+    float waitSaveTimer = 0.0f;   // seconds since the last save, counted while the game scene runs
+    float waitLimitTime = 30.0f;  // the least time between unforced saves
+    float lastReconnectAttempt = firstLoginDelay;  // seconds since the last login attempt
+    // When the device copy could not be read: what the start screen tells the player. Empty
+    // otherwise.
+    std::string unreadableSaveMessage;
+
+    // The record's fields in save order, and hero slot `index`'s text.
+    static std::span<const RecordField<DataManager>> persistentFields();
+    std::string& towerData(int index);
+    const std::string& towerData(int index) const;
+
+    // The record as one JSON object, keys in save order, and the save text made from it.
+    std::string recordJson() const;
+    std::string saveText() const;
+    // Overwrites the fields whose keys `json` holds (see readRecord).
+    bool loadRecordJson(std::string_view json);
+    // Decodes a save text and overwrites the record from it. A text that is damaged, or is not a
+    // save record, or holds an inner record that is not a JSON object, changes nothing: false,
+    // with the reason in `whyNot`.
+    bool loadSaveText(std::string_view text, std::string* whyNot);
+
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+    // Saves to the device and, when connected, to the backend, unless the tutorial is still
+    // running or (without force) the last save was less than waitLimitTime ago.
+    void saveData(bool forceSave);
+    // Reads the device copy into the record, then loads the first scene.
+    void loadData();
+    // Loads "GameScene" (tutorial begun) or "IntroScene" (never begun) in the background, driving
+    // the loading bar.
+    void loadScene();
+    void updatePlayfabDisplayName(const std::string& name);
+
+    // "Gold: 1,234 // BPs: 56 // Gems: 7"
+    static std::string resourcesSummary(const GameManager& game);
+
+private:
+    void fillRecord();
+    void sendToBackend(const std::string& text);
+    void setAsideUnreadableSave(const std::string& text, const std::string& why);
+    void stepSceneLoad();
+    bool gameSceneIsLoaded() const;
+
+    std::string sceneToLoad_;
+    int64_t loadRequestedFrame_ = 0;
+    std::shared_ptr<SceneLoad> sceneLoad_;
+};
+
+}  // namespace hr

@@ -1,0 +1,46 @@
+#pragma once
+// Draws the screens of the canvases, each element over its parent and later siblings over
+// earlier ones, exactly as the model holds them. Pictures are drawn, not loaded: a sprite is a
+// rounded rectangle coloured after its name with the name's initial.
+
+#include <span>
+#include <vector>
+
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiLayout.h"
+
+namespace hr {
+
+class Painter;
+class TextTextures;
+
+class UiRenderer {
+public:
+    UiRenderer(Painter& painter, TextTextures& texts) : painter_(painter), texts_(texts) {}
+
+    // `timeSeconds` makes the text caret blink.
+    void draw(std::span<UiCanvas* const> canvases, double timeSeconds);
+
+    // The colour a sprite is shown in before its tint: the same name always gives the same colour.
+    static Color spriteColor(std::string_view sprite);
+
+private:
+    // `r` by value: the lists of child rectangles grow while the tree is walked.
+    void drawTree(const UiElement& e, UiRect r, int depth);
+    void drawElement(const UiElement& e, const UiRect& r);
+    void drawImage(const UiImage& image, const UiRect& r, Color tint);
+    void drawText(std::string_view text, const UiRect& r, Color color, float fontSize, float align,
+                  float verticalAlign, bool rich, bool wrap);
+    void drawToggle(const UiToggle& toggle, const UiRect& r, Color tint);
+    void drawSlider(const UiSlider& slider, const UiRect& r, Color tint);
+    void drawInput(const UiTextInput& input, const UiRect& r, Color tint);
+
+    Painter& painter_;
+    TextTextures& texts_;
+    double time_ = 0;
+    const UiSelectable* pressed_ = nullptr;  // of the canvas being drawn
+    // One list of child rectangles per tree depth, kept from frame to frame.
+    std::vector<std::vector<UiRect>> childRects_;
+};
+
+}  // namespace hr

@@ -1,0 +1,145 @@
+#include "ui/EnemyOverlay.h"
+
+#include <algorithm>
+
+#include "combat/Enemy.h"
+#include "combat/UtilityMethods.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Visual.h"
+
+namespace hr {
+
+namespace {
+
+void show(GameObject* o, bool shown) {
+    if (o && o->activeSelf() != shown) o->setActive(shown);
+}
+
+// While an enemy with an unused heal-self skill is at 0 health, it is about to stand up again.
+bool healPending(const Enemy& e) { return e.skillNum == 1 && !e.skillHasHealedYet; }
+
+float barHeightAbove(const Enemy& e) {
+    if (e.isBountyBoss) return 4.5f;
+    if (e.isBoss || e.isMiniBoss || e.isEpicBoss) return 2.5f;
+    return 1.5f;
+}
+
+}  // namespace
+
+// ---- EnemyUiFollower ---------------------------------------------------------------------------
+
+void EnemyUiFollower::attach(Enemy* enemy) {
+    thisEnemy = enemy;
+    waitToHideTimer = 0;
+    gameObject->setActive(true);
+    follow();
+}
+
+void EnemyUiFollower::follow() {
+    if (!UtilityMethods::screenIsShown()) return;
+    UtilityMethods::MoveUiElementToWorldPosition(transform(), thisEnemy->transform().position() + Vec3{0, 0.5f, 0});
+}
+
+void EnemyUiFollower::update() {
+    if (!thisEnemy) {
+        initObject();
+        return;
+    }
+    if (thisEnemy->currHp <= 0 && !healPending(*thisEnemy)) {
+        waitToHideTimer += scene().deltaTime();
+        if (waitToHideTimer >= 0.75f) {
+            initObject();
+            return;
+        }
+    }
+    follow();
+}
+
+void EnemyUiFollower::initObject() {
+    thisEnemy = nullptr;
+    waitToHideTimer = 0;
+    gameObject->setActive(false);
+}
+
+// ---- EnemyHpBar --------------------------------------------------------------------------------
+
+void EnemyHpBar::attach(Enemy* enemy) {
+    thisEnemy = enemy;
+    waitToHideTimer = 0;
+    if (!slider_) slider_ = gameObject->getComponent<Visual>();
+    show(lightArmor, enemy->armorType == 1);
+    show(heavyArmor, enemy->armorType == 2);
+    gameObject->setActive(true);
+    update();
+}
+
+float EnemyHpBar::value() const {
+    if (!thisEnemy || thisEnemy->maxHp <= 0) return 0.0f;
+    return std::max(0.0f, static_cast<float>(thisEnemy->currHp / thisEnemy->maxHp));
+}
+
+void EnemyHpBar::follow() {
+    if (!UtilityMethods::screenIsShown()) return;
+    UtilityMethods::MoveUiElementToWorldPosition(
+        transform(), thisEnemy->transform().position() + Vec3{0, barHeightAbove(*thisEnemy), 0});
+}
+
+void EnemyHpBar::update() {
+    if (!thisEnemy) {
+        initObject();
+        return;
+    }
+    if (thisEnemy->currHp <= 0 && !healPending(*thisEnemy)) {
+        waitToHideTimer += scene().deltaTime();
+        if (waitToHideTimer >= 0.5f) {
+            initObject();
+            return;
+        }
+    }
+    const int hits = thisEnemy->armorHp;
+    if (thisEnemy->armorType == 1) {
+        show(lightArmor1, hits > 0);
+        show(lightArmor2, hits > 1);
+        show(lightArmor3, hits >= 3);
+    } else if (thisEnemy->armorType == 2) {
+        show(heavyArmor1, hits > 0);
+        show(heavyArmor2, hits > 1);
+        show(heavyArmor3, hits > 2);
+        show(heavyArmor4, hits > 3);
+        show(heavyArmor5, hits >= 5);
+    }
+    if (slider_) slider_->fill = value();
+    follow();
+}
+
+void EnemyHpBar::initObject() {
+    thisEnemy = nullptr;
+    waitToHideTimer = 0;
+    for (GameObject* o : {lightArmor, lightArmor1, lightArmor2, lightArmor3, heavyArmor, heavyArmor1, heavyArmor2,
+                          heavyArmor3, heavyArmor4, heavyArmor5})
+        show(o, false);
+    gameObject->setActive(false);
+}
+
+// ---- EnemyShield -------------------------------------------------------------------------------
+
+void EnemyShield::attach(Enemy* enemy) {
+    thisEnemy = enemy;
+    gameObject->setActive(true);
+    update();
+}
+
+void EnemyShield::update() {
+    if (!thisEnemy || thisEnemy->currHp <= 0) {
+        initObject();
+        return;
+    }
+    transform().setPosition(thisEnemy->transform().position());
+}
+
+void EnemyShield::initObject() {
+    thisEnemy = nullptr;
+    gameObject->setActive(false);
+}
+
+}  // namespace hr

@@ -1,0 +1,40 @@
+// The headless game: a new player's first half hour, and replays.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/HeadlessRunner.h"
+#include "platform/scene/Scene.h"
+
+namespace hr {
+namespace {
+
+std::vector<std::string> playHalfAnHour(uint32_t seed, HeadlessResult* result = nullptr) {
+    std::vector<std::string> lines;
+    auto scene = makeHeadlessGame(seed);
+    HeadlessOptions options;
+    options.seconds = 30 * 60;
+    HeadlessResult r = runHeadless(*scene, options, [&](const std::string& line) { lines.push_back(line); });
+    if (result) *result = r;
+    return lines;
+}
+
+TEST(HeadlessGame, ANewPlayerPassesWaveTenInHalfAnHour) {
+    HeadlessResult r;
+    auto lines = playHalfAnHour(7, &r);
+    EXPECT_GT(r.highestWave, 10);
+    EXPECT_GT(r.kills, 100);
+    EXPECT_EQ(r.frames, 30 * 60 * 30);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("wave     1  hp 14 (14)", 0), 0u) << lines.front();
+}
+
+TEST(HeadlessGame, TheSameSeedPlaysTheSameGame) {
+    EXPECT_EQ(playHalfAnHour(42), playHalfAnHour(42));
+    EXPECT_NE(playHalfAnHour(42), playHalfAnHour(43));
+}
+
+}  // namespace
+}  // namespace hr
