@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-noto-cjk
   libcurl4-openssl-dev ca-certificates
   librestinio-dev libasio-dev libfmt-dev libhttp-parser-dev
-  libsqlite3-dev libpqxx-dev libpq-dev libsodium-dev
+  libsqlite3-dev libpqxx-dev libpq-dev libsodium-dev rapidjson-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev postgresql
 )

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Starts heroes-road-server on a fresh SQLite file, pinned to two cores (0 and 1), and drives it
+# with hr_server_load on the other cores. Extra arguments go to the load tool:
+#   bench/server/run_load.sh --players 20000 --speedup 6 --duration 30
+set -euo pipefail
+build=${BUILD:-build/release}
+server="$build/src/server/heroes-road-server"
+load="$build/bench/server/hr_server_load"
+work=$(mktemp -d /tmp/hr-load-XXXXXX)
+trap 'kill $server_pid 2>/dev/null; wait $server_pid 2>/dev/null; rm -rf "$work"' EXIT
+
+cores=$(nproc)
+if [ "$cores" -lt 4 ]; then
+  echo "run_load: needs at least 4 cores (2 for the server, the rest for the load)" >&2
+  exit 1
+fi
+# The statistics as the game's operator sets them up: gains are summed, standings kept as sent.
+for name in 总波数 击杀敌人 花费的资金（每日） 挑战地图击杀 史诗Boss击杀 兽人部落击杀; do
+  "$server" --db "$work/load.sqlite" admin define-statistic LOAD "$name" Sum Day >/dev/null
+done
+"$server" --db "$work/load.sqlite" admin define-statistic LOAD 最高波数 Last Month >/dev/null
+"$server" --db "$work/load.sqlite" admin define-statistic LOAD 花费的资金（总计） Last Never >/dev/null
+taskset -c 0,1 "$server" --db "$work/load.sqlite" --port 0 --port-file "$work/port" --title LOAD \
+  --threads ${SERVER_THREADS:-2} --rate-limit 100 --rate-burst 200 2>"$work/server.log" &
+server_pid=$!
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
+port=$(cat "$work/port")
+echo "server on port $port, pinned to cores 0-1; load on cores 2-$((cores - 1))"
+cpu_before=$(awk '{print $14 + $15}' /proc/$server_pid/stat)
+taskset -c 2-$((cores - 1)) "$load" --url "http://127.0.0.1:$port" --title LOAD "$@" | tee "$work/load.txt"
+cpu_after=$(awk '{print $14 + $15}' /proc/$server_pid/stat)
+ticks=$(getconf CLK_TCK)
+requests=$(curl -s "http://127.0.0.1:$port/metrics" | awk '/^hr_request_seconds_count/ {print $2}')
+# CPU time is what the server spent, whatever else the machine was doing at the time.
+awk -v b="$cpu_before" -v a="$cpu_after" -v t="$ticks" -v n="$requests" \
+  'BEGIN { printf "server CPU: %.1f s for %d requests (logins included): %.0f us per request\n", (a-b)/t, n, (a-b)/t*1e6/n }'
+echo "machine load while running: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "server-side latency (seconds, cumulative buckets):"
+curl -s "http://127.0.0.1:$port/metrics" | grep -E "^hr_request_seconds_bucket|^hr_write_batches_total|^hr_writes_total"
+echo "database size: $(du -sh "$work" | cut -f1)"

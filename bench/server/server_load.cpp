@@ -1,0 +1,277 @@
+// Simulated players against a running backend, at the game's traffic per player:
+//   a save (UpdateUserData, ~8 KB, six keys) every 30 s,
+//   GetTime and GetTitleData every 20 s,
+//   the eight leaderboard statistics every 60 s,
+//   the tournament score statistic every 30 s.
+// Time can be compressed (--speedup) so that fewer simulated players give the same request
+// rate; the mix stays the same. Latency is measured from when a call was due, not from when
+// it could be sent, so a server that falls behind shows it.
+//
+//   hr_server_load --url http://127.0.0.1:8080 --title LOAD --players 20000 --speedup 6 --duration 30
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/ApiReply.h"
+#include "platform/net/HttpClient.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using hr::net::HttpClient;
+using hr::net::HttpResponse;
+
+struct Options {
+    std::string url = "http://127.0.0.1:8080";
+    std::string title = "LOAD";
+    int players = 2000;
+    double speedup = 1.0;
+    double duration = 20.0;
+    double warmup = 3.0;
+    int threads = 8;
+    int connections = 32;  // per load thread
+    std::string
+        only;  // one kind of call alone ("save", "time", "titledata", "stats", "tourn"), for profiling
+};
+
+enum Kind { Save, Time, TitleData, Statistics, TournamentScore, KindCount };
+const char* kKindNames[KindCount] = {"UpdateUserData (save)", "GetTime", "GetTitleData",
+                                     "UpdatePlayerStatistics (8)", "UpdatePlayerStatistics (tourn)"};
+const double kPeriodSeconds[KindCount] = {30, 20, 20, 60, 30};
+const char* const kKindFlags[KindCount] = {"save", "time", "titledata", "stats", "tourn"};  // for --only
+
+struct Player {
+    std::string ticket;
+    double next[KindCount];
+};
+
+struct Results {
+    std::vector<double> latencyMs[KindCount];
+    uint64_t errors[KindCount] = {};
+    uint64_t late = 0;
+};
+
+std::string saveBody(int player) {
+    // About the size of a real save text: base64 of the compressed record.
+    static const std::string save = [] {
+        std::string s;
+        std::mt19937 random(7);
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 8192; ++i) s.push_back(alphabet[random() % 64]);
+        return s;
+    }();
+    return std::string(R"({"Permission":"Public","Data":{"UserData":")") + save + R"(","HighestWave":")" +
+           std::to_string(100 + player % 5000) + R"(","TimePlayed":"123456","MoneySpent":"0",)" +
+           R"("Resources":"Gold: 1,234,567 // BPs: 1,234 // Gems: 56","AutoBanned":"False"}})";
+}
+
+// What the game sends each minute: the wave reached and the running spend as they stand, and
+// for the rest what was gained since the last send, which is mostly nothing for the rarer
+// modes (the server adds those up, so an unchanged sum writes nothing).
+std::string statisticsBody(int player, int round) {
+    const int wave = 100 + player % 5000 + round / 4;
+    const int values[8] = {wave, 2, 60 + player % 40, 1000 + player % 7, 0, 0, round % 10 == 0 ? 1 : 0, 0};
+    const char* names[] = {"最高波数",           "总波数",       "击杀敌人",     "花费的资金（总计）",
+                           "花费的资金（每日）", "挑战地图击杀", "史诗Boss击杀", "兽人部落击杀"};
+    std::string body = R"({"Statistics":[)";
+    for (int i = 0; i < 8; ++i) {
+        if (i) body += ",";
+        body += std::string(R"({"StatisticName":")") + names[i] + R"(","Value":)" +
+                std::to_string(values[i]) + "}";
+    }
+    return body + "]}";
+}
+
+std::string tournamentBody(int player, int round) {
+    return std::string(R"({"Statistics":[{"StatisticName":"Tourn B)") + std::to_string(1 + player % 12) +
+           R"(","Value":)" + std::to_string(round * 100000 + player % 86400) + "}]}";
+}
+
+void wait(HttpClient& client, const std::atomic<bool>& stop) {
+    while (client.pendingCount() > 0 && !stop) {
+        if (client.poll() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+// One thread's share of the players: log in, then run the schedule until `end`.
+void runPlayers(const Options& o, int first, int count, Clock::time_point start,
+                Clock::time_point measureFrom, Clock::time_point end, Results& results,
+                std::atomic<int>& loggedIn) {
+    HttpClient client(o.url);
+    // Kept-alive connections, as game clients keep theirs between calls.
+    client.setMaxConnectionsPerHost(o.connections);
+    std::vector<Player> players(count);
+    std::atomic<bool> never{false};
+    for (int i = 0; i < count; ++i) {
+        std::string body = R"({"TitleId":")" + o.title + R"(","AndroidDeviceId":"load-)" +
+                           std::to_string(first + i) + R"(","CreateAccount":true})";
+        client.postJson(
+            "/Client/LoginWithAndroidDeviceID", body, {},
+            [&, i](const HttpResponse& r) {
+                auto reply = hr::net::readApiReply(r);
+                if (reply.ok) players[i].ticket = reply.data["SessionTicket"];
+                ++loggedIn;
+            },
+            std::chrono::seconds(60));
+        if (client.pendingCount() >= 64) wait(client, never);
+    }
+    wait(client, never);
+
+    // Random phases, so that the players do not all save in the same instant.
+    std::mt19937 random(first);
+    for (auto& p : players)
+        for (int k = 0; k < KindCount; ++k)
+            p.next[k] = std::uniform_real_distribution<double>(0, kPeriodSeconds[k] / o.speedup)(random);
+
+    int round = 0;
+    while (Clock::now() < end) {
+        const double now = std::chrono::duration<double>(Clock::now() - start).count();
+        bool sent = false;
+        for (int i = 0; i < count; ++i) {
+            Player& p = players[i];
+            if (p.ticket.empty()) continue;
+            for (int k = 0; k < KindCount; ++k) {
+                if (p.next[k] > now) continue;
+                if (!o.only.empty() && o.only != kKindFlags[k]) {
+                    p.next[k] = 1e18;
+                    continue;
+                }
+                const Clock::time_point due = start + std::chrono::duration_cast<Clock::duration>(
+                                                          std::chrono::duration<double>(p.next[k]));
+                p.next[k] += kPeriodSeconds[k] / o.speedup;
+                std::string path, body;
+                switch (k) {
+                    case Save:
+                        path = "/Client/UpdateUserData", body = saveBody(first + i);
+                        break;
+                    case Time:
+                        path = "/Client/GetTime", body = "{}";
+                        break;
+                    case TitleData:
+                        path = "/Client/GetTitleData", body = "{}";
+                        break;
+                    case Statistics:
+                        path = "/Client/UpdatePlayerStatistics", body = statisticsBody(first + i, ++round);
+                        break;
+                    default:
+                        path = "/Client/UpdatePlayerStatistics", body = tournamentBody(first + i, ++round);
+                }
+                client.postJson(
+                    path, std::move(body), {{"X-Authorization", p.ticket}},
+                    [&results, k, due, measureFrom](const HttpResponse& r) {
+                        if (due < measureFrom) return;
+                        if (r.status != 200) {
+                            ++results.errors[k];
+                            return;
+                        }
+                        results.latencyMs[k].push_back(
+                            std::chrono::duration<double, std::milli>(Clock::now() - due).count());
+                    },
+                    std::chrono::seconds(30));
+                sent = true;
+            }
+        }
+        if (client.poll() == 0 && !sent) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    while (client.pendingCount() > 0) client.poll();
+}
+
+double percentile(std::vector<double>& v, double p) {
+    if (v.empty()) return 0;
+    size_t index = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(index), v.end());
+    return v[index];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string flag = argv[i];
+        const char* value = argv[i + 1];
+        if (flag == "--url")
+            o.url = value;
+        else if (flag == "--title")
+            o.title = value;
+        else if (flag == "--players")
+            o.players = std::atoi(value);
+        else if (flag == "--speedup")
+            o.speedup = std::atof(value);
+        else if (flag == "--duration")
+            o.duration = std::atof(value);
+        else if (flag == "--warmup")
+            o.warmup = std::atof(value);
+        else if (flag == "--threads")
+            o.threads = std::atoi(value);
+        else if (flag == "--connections")
+            o.connections = std::atoi(value);
+        else if (flag == "--only")
+            o.only = value;
+        else {
+            std::fprintf(stderr, "unknown flag %s\n", flag.c_str());
+            return 2;
+        }
+    }
+    std::printf("players %d, speedup %.1f (each simulated player calls %.2f times a second), %d threads\n",
+                o.players, o.speedup, o.speedup * 11.0 / 60.0, o.threads);
+
+    std::atomic<int> loggedIn{0};
+    std::vector<Results> results(o.threads);
+    std::vector<std::thread> threads;
+    // Everyone logs in first; the schedule starts together once all are in.
+    const auto loginDeadline = Clock::now() + std::chrono::seconds(600);
+    std::vector<Clock::time_point> starts;
+    const auto start = Clock::now() + std::chrono::seconds(std::max(5, o.players / 2000 + 5));
+    const auto measureFrom =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.warmup));
+    const auto end =
+        measureFrom + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.duration));
+    const int share = (o.players + o.threads - 1) / o.threads;
+    for (int t = 0; t < o.threads; ++t) {
+        int first = t * share;
+        int count = std::max(0, std::min(share, o.players - first));
+        threads.emplace_back(runPlayers, std::cref(o), first, count, start, measureFrom, end,
+                             std::ref(results[t]), std::ref(loggedIn));
+    }
+    while (loggedIn < o.players && Clock::now() < loginDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (Clock::now() > start)
+        std::printf("warning: logins took longer than the setup time; the start is late\n");
+    for (auto& t : threads) t.join();
+
+    std::vector<double> all;
+    uint64_t errors = 0;
+    std::printf("%-32s %10s %9s %9s %9s %8s\n", "call", "requests", "p50 ms", "p99 ms", "p99.9 ms", "errors");
+    for (int k = 0; k < KindCount; ++k) {
+        std::vector<double> merged;
+        uint64_t kindErrors = 0;
+        for (auto& r : results) {
+            merged.insert(merged.end(), r.latencyMs[k].begin(), r.latencyMs[k].end());
+            kindErrors += r.errors[k];
+        }
+        errors += kindErrors;
+        all.insert(all.end(), merged.begin(), merged.end());
+        size_t n = merged.size();
+        std::printf("%-32s %10zu %9.2f %9.2f %9.2f %8llu\n", kKindNames[k], n, percentile(merged, 0.5),
+                    percentile(merged, 0.99), percentile(merged, 0.999),
+                    static_cast<unsigned long long>(kindErrors));
+    }
+    const double rps = static_cast<double>(all.size() + errors) / o.duration;
+    std::printf("%-32s %10zu %9.2f %9.2f %9.2f %8llu\n", "all", all.size(), percentile(all, 0.5),
+                percentile(all, 0.99), percentile(all, 0.999), static_cast<unsigned long long>(errors));
+    double perPlayer = 0;  // calls per simulated second of one player, for the kinds sent
+    for (int k = 0; k < KindCount; ++k)
+        if (o.only.empty() || o.only == kKindFlags[k]) perPlayer += 1.0 / kPeriodSeconds[k];
+    std::printf("throughput: %.0f requests/s over %.0f s (target load %.0f requests/s)\n", rps, o.duration,
+                o.players * o.speedup * perPlayer);
+    return 0;
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The protocol's operations, independent of the HTTP library that carries them.
+//
+// handle() answers every call exactly once through `respond`: reads and checks answer on the
+// calling (network) thread, writes answer from the database writer after their commit, and
+// password checks from a small pool of their own.
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/RateLimiter.h"
+#include "server/ServerSettings.h"
+#include "server/TaskPool.h"
+#include "server/api/Reply.h"
+#include "server/api/RequestFields.h"
+#include "server/storage/Database.h"
+#include "server/storage/Records.h"
+
+namespace hr::server {
+
+struct ApiCall {
+    std::string path;  // "/Client/GetTime"
+    std::string body;
+    std::string authorization;  // X-Authorization, empty when absent
+    std::string secretKey;      // X-SecretKey, empty when absent
+    std::string hostTitle;      // the title the Host header names (TITLEID.example.com), if any
+};
+
+using Respond = std::function<void(Reply)>;
+
+class BackendService {
+  public:
+    BackendService(const ServerSettings& settings, Database& database);
+
+    void handle(const ApiCall& call, Respond respond);
+    // The title named by a Host header ("ABCD.backend.example:443" -> "ABCD") when this server
+    // serves it; empty otherwise.
+    std::string titleFromHost(const std::string& host) const;
+
+    Database& database() { return db_; }
+    const ServerSettings& settings() const { return settings_; }
+
+  private:
+    struct Caller {
+        int64_t playerRef = 0;
+        std::string playerId;
+        std::string titleId;
+    };
+    using TitleData = std::vector<std::pair<std::string, std::string>>;
+
+    // Client calls
+    void loginWithAndroidDeviceId(const ApiCall& call, Respond respond);
+    void loginWithKongregate(const ApiCall& call, Respond respond);
+    void loginWithEmailAddress(const ApiCall& call, Respond respond);
+    void updateUserTitleDisplayName(const Caller& caller, RequestFields& f, Respond respond);
+    void updateUserData(const Caller& caller, RequestFields& f, Respond respond);
+    Reply getUserData(const Caller& caller, RequestFields& f);
+    Reply getTime(RequestFields& f);
+    Reply getTitleData(const std::string& titleId, RequestFields& f);
+    void updatePlayerStatistics(const Caller& caller, RequestFields& f, Respond respond);
+    Reply getLeaderboard(const Caller& caller, RequestFields& f);
+    Reply getLeaderboardAroundPlayer(const Caller& caller, RequestFields& f);
+
+    // Admin calls
+    void handleAdmin(const std::string& operation, const ApiCall& call, Respond respond);
+
+    // Shared steps
+    Caller authenticate(const ApiCall& call);
+    void checkLoginTitle(const ApiCall& call, const std::string& titleId) const;
+    void checkRate(const std::string& key);
+    // The login itself, inside the writer: find or create the player linked to (kind, key),
+    // then open a session. `secretCheck` sees the stored secret of an existing login.
+    void finishLogin(const std::string& titleId, const std::string& kind, const std::string& key,
+                     bool createAccount, std::string newSecret,
+                     std::function<void(const records::Login&)> secretCheck, Respond respond);
+    // Runs `op` in the writer and answers with what it left in its reply.
+    void writeThenRespond(std::function<Reply(SqlConnection&)> op, Respond respond);
+    std::shared_ptr<const TitleData> titleData(const std::string& titleId);
+    void forgetTitleData(const std::string& titleId);
+    std::optional<records::Player> findPlayerOf(const Caller& caller,
+                                                const std::optional<std::string>& playerId);
+
+    const ServerSettings& settings_;
+    Database& db_;
+    RateLimiter rateLimiter_;
+    TaskPool passwordWork_;
+
+    struct CachedTitleData {
+        std::chrono::steady_clock::time_point fetched;
+        std::shared_ptr<const TitleData> data;
+    };
+    std::mutex titleDataMutex_;
+    std::map<std::string, CachedTitleData> titleDataCache_;
+};
+
+}  // namespace hr::server

@@ -1,0 +1,347 @@
+// The eleven client operations of the protocol.
+#include <algorithm>
+#include <set>
+
+#include "server/AdminOperations.h"
+#include "server/BackendService.h"
+#include "server/Crypto.h"
+#include "server/ServerTime.h"
+
+namespace hr::server {
+
+namespace {
+
+constexpr size_t kMaxIdChars = 128;
+constexpr size_t kMaxStatisticNameChars = 64;
+constexpr int64_t kMaxLeaderboardResults = 100;
+constexpr int64_t kInt32Min = -2147483648LL;
+constexpr int64_t kInt32Max = 2147483647LL;
+
+nlohmann::json leaderboardEntry(const records::LeaderboardRow& row, int64_t position) {
+    nlohmann::json entry = {{"PlayFabId", row.playerId}, {"StatValue", row.value}, {"Position", position}};
+    if (!row.displayName.empty()) entry["DisplayName"] = row.displayName;
+    return entry;
+}
+
+}  // namespace
+
+// ---- Logins ----
+
+void BackendService::loginWithAndroidDeviceId(const ApiCall& call, Respond respond) {
+    RequestFields f = RequestFields::parse(call.body);
+    std::string titleId = f.requiredString("TitleId", 1, 64);
+    std::string deviceId = f.requiredString("AndroidDeviceId", 1, kMaxIdChars);
+    bool create = f.optionalBool("CreateAccount", false);
+    f.finish();
+    checkLoginTitle(call, titleId);
+    checkRate("login:" + titleId + ":android:" + deviceId);
+    finishLogin(titleId, "android", deviceId, create, "", nullptr, std::move(respond));
+}
+
+void BackendService::loginWithKongregate(const ApiCall& call, Respond respond) {
+    RequestFields f = RequestFields::parse(call.body);
+    std::string titleId = f.requiredString("TitleId", 1, 64);
+    std::string portalId = f.requiredString("KongregateId", 1, kMaxIdChars);
+    std::string ticket = f.requiredString("AuthTicket", 1, 512);
+    bool create = f.optionalBool("CreateAccount", false);
+    f.finish();
+    checkLoginTitle(call, titleId);
+    checkRate("login:" + titleId + ":kongregate:" + portalId);
+    // The portal cannot be asked from here whether the ticket is genuine, so the first ticket
+    // seen for a portal id is trusted and every later login must bring the same one; it is kept
+    // only as a digest.
+    std::string ticketHash = sha256Hex(ticket);
+    finishLogin(
+        titleId, "kongregate", portalId, create, ticketHash,
+        [ticketHash](const records::Login& login) {
+            if (!constantTimeEquals(login.secretHash, ticketHash))
+                throw ApiError(ErrorKind::InvalidKongregateToken,
+                               "The portal ticket does not match this portal account.");
+        },
+        std::move(respond));
+}
+
+void BackendService::loginWithEmailAddress(const ApiCall& call, Respond respond) {
+    RequestFields f = RequestFields::parse(call.body);
+    std::string titleId = f.requiredString("TitleId", 1, 64);
+    std::string email = f.requiredString("Email", 3, 254);
+    std::string password = f.requiredString("Password", 6, 100);
+    f.finish();
+    checkLoginTitle(call, titleId);
+    const std::string key = admin::normalizedEmail(email);
+    checkRate("login:" + titleId + ":email:" + key);
+    auto login = db_.read([&](SqlConnection& c) { return records::findLogin(c, titleId, "email", key); });
+    if (!login)
+        throw ApiError(ErrorKind::InvalidEmailOrPassword, "The e-mail address or the password is wrong.");
+    // argon2 takes a large fraction of a second on purpose: not on a network thread.
+    passwordWork_.post(
+        [this, titleId, key, password, hash = login->secretHash, respond = std::move(respond)]() {
+            if (!verifyPassword(hash, password)) {
+                respond(errorReply(ErrorKind::InvalidEmailOrPassword,
+                                   "The e-mail address or the password is wrong."));
+                return;
+            }
+            finishLogin(titleId, "email", key, false, "", nullptr, respond);
+        });
+}
+
+void BackendService::finishLogin(const std::string& titleId, const std::string& kind, const std::string& key,
+                                 bool createAccount, std::string newSecret,
+                                 std::function<void(const records::Login&)> secretCheck, Respond respond) {
+    const int64_t lifetime = settings_.sessionLifetimeSeconds;
+    writeThenRespond(
+        [=](SqlConnection& c) {
+            const int64_t now = unixSecondsNow();
+            bool created = false;
+            int64_t ref = 0;
+            if (auto login = records::findLogin(c, titleId, kind, key)) {
+                if (secretCheck) secretCheck(*login);
+                ref = login->playerRef;
+            } else {
+                if (!createAccount) throw ApiError(ErrorKind::AccountNotFound, "User not found");
+                ref = records::insertPlayer(c, titleId, newPlayerId(), now);
+                if (!records::insertLogin(c, titleId, kind, key, ref, newSecret))
+                    throw ApiError(ErrorKind::ServiceUnavailable,
+                                   "The account was created at the same moment; retry.");
+                created = true;
+            }
+            auto player = records::findPlayer(c, ref);
+            if (!player) throw ApiError(ErrorKind::AccountNotFound, "User not found");
+            if (player->banned) throw ApiError(ErrorKind::AccountBanned, "The account is banned.");
+            const std::string ticket = newSessionTicket();
+            records::insertSession(c, sha256Hex(ticket), ref, titleId, now + lifetime);
+            records::touchLastLogin(c, ref, now);
+            nlohmann::json data = {
+                {"SessionTicket", ticket}, {"PlayFabId", player->playerId}, {"NewlyCreated", created}};
+            if (!created) data["LastLoginTime"] = isoUtc(player->lastLoginAt * 1000);
+            return okReply(data);
+        },
+        std::move(respond));
+}
+
+// ---- Player data ----
+
+void BackendService::updateUserTitleDisplayName(const Caller& caller, RequestFields& f, Respond respond) {
+    std::string name = f.requiredString("DisplayName", 3, 25);
+    f.finish();
+    writeThenRespond(
+        [caller, name](SqlConnection& c) {
+            records::setDisplayName(c, caller.playerRef, name);
+            return okReply({{"DisplayName", name}});
+        },
+        std::move(respond));
+}
+
+void BackendService::updateUserData(const Caller& caller, RequestFields& f, Respond respond) {
+    // Data values that are null remove their key, as KeysToRemove does.
+    std::vector<std::pair<std::string, std::string>> updates;
+    std::vector<std::string> removals = f.optionalStringList("KeysToRemove", settings_.maxUserDataKeysPerCall)
+                                            .value_or(std::vector<std::string>{});
+    auto data = f.json().find("Data");
+    if (data != f.json().end() && !data->is_null()) {
+        if (!data->is_object()) {
+            f.fail("Data", "The field Data must be an object of string values.");
+        } else {
+            for (const auto& [key, value] : data->items()) {
+                if (value.is_null())
+                    removals.push_back(key);
+                else if (value.is_string())
+                    updates.emplace_back(key, value.get<std::string>());
+                else
+                    f.fail("Data", "The value of Data." + key + " must be a string.");
+            }
+        }
+    }
+    bool isPublic = false;
+    if (auto permission = f.optionalString("Permission", 16)) {
+        if (*permission == "Public")
+            isPublic = true;
+        else if (*permission != "Private")
+            f.fail("Permission", "The field Permission must be Public or Private.");
+    }
+    std::set<std::string> seen;
+    for (const auto& [key, value] : updates) {
+        if (key.empty() || key.find('\0') != std::string::npos || value.find('\0') != std::string::npos)
+            f.fail("Data", "Keys must not be empty and no text may contain the NUL character.");
+        seen.insert(key);
+    }
+    for (const auto& key : removals)
+        if (seen.count(key)) f.fail("KeysToRemove", "The key " + key + " is both set and removed.");
+    f.finish();
+
+    if (updates.size() + removals.size() > settings_.maxUserDataKeysPerCall)
+        throw ApiError(ErrorKind::TooManyKeys, "At most " + std::to_string(settings_.maxUserDataKeysPerCall) +
+                                                   " keys may change in one call.");
+    for (const auto& [key, value] : updates) {
+        if (key.size() > settings_.maxUserDataKeyBytes)
+            throw ApiError(ErrorKind::KeyLengthExceeded, "The key " + key.substr(0, 64) + "... is too long.");
+        if (value.size() > settings_.maxUserDataValueBytes)
+            throw ApiError(ErrorKind::DataLengthExceeded,
+                           "The value of " + key + " is longer than " +
+                               std::to_string(settings_.maxUserDataValueBytes) + " bytes.");
+    }
+    const int64_t totalLimit = static_cast<int64_t>(settings_.maxUserDataTotalBytes);
+    writeThenRespond(
+        [caller, updates, removals, isPublic, totalLimit](SqlConnection& c) {
+            records::DataVersion current = records::bumpDataVersion(c, caller.playerRef);
+            const auto sizes = records::userDataSizes(c, caller.playerRef);
+            auto sizeOf = [&sizes](const std::string& key) {
+                auto it = sizes.find(key);
+                return it == sizes.end() ? int64_t{0} : it->second;
+            };
+            int64_t total = current.totalSize;
+            for (const auto& [key, value] : updates)
+                total += static_cast<int64_t>(key.size() + value.size()) - sizeOf(key);
+            for (const auto& key : removals) total -= sizeOf(key);
+            if (total > totalLimit)
+                throw ApiError(ErrorKind::TotalDataSizeExceeded,
+                               "The player's data would exceed " + std::to_string(totalLimit) + " bytes.");
+            const int64_t nowMs = unixMillisNow();
+            for (const auto& [key, value] : updates)
+                records::upsertUserData(c, caller.playerRef, key, value, isPublic, nowMs);
+            for (const auto& key : removals) records::deleteUserData(c, caller.playerRef, key);
+            records::setDataSize(c, caller.playerRef, total);
+            return okReply({{"DataVersion", current.version}});
+        },
+        std::move(respond));
+}
+
+Reply BackendService::getUserData(const Caller& caller, RequestFields& f) {
+    auto playerId = f.optionalString("PlayFabId", kMaxIdChars);
+    auto keys = f.optionalStringList("Keys", 1000);
+    auto ifChangedFrom = f.optionalInt("IfChangedFromDataVersion", 0, INT64_MAX);
+    f.finish();
+    auto target = findPlayerOf(caller, playerId);
+    if (!target) throw ApiError(ErrorKind::AccountNotFound, "No such player in this title.");
+    const bool self = target->ref == caller.playerRef;
+    auto [entries, version] = db_.read([&](SqlConnection& c) {
+        return std::make_pair(records::listUserData(c, target->ref), records::dataVersionOf(c, target->ref));
+    });
+    nlohmann::json data = nlohmann::json::object();
+    if (!ifChangedFrom || version > *ifChangedFrom) {
+        std::set<std::string> wanted;
+        if (keys) wanted.insert(keys->begin(), keys->end());
+        for (const auto& e : entries) {
+            if (!self && !e.isPublic) continue;  // others see only what the owner made public
+            if (keys && !wanted.count(e.key)) continue;
+            data[e.key] = {{"Value", e.value},
+                           {"LastUpdated", isoUtc(e.updatedAtMs)},
+                           {"Permission", e.isPublic ? "Public" : "Private"}};
+        }
+    }
+    return okReply({{"PlayFabId", target->playerId}, {"DataVersion", version}, {"Data", data}});
+}
+
+// ---- Time and title data ----
+
+Reply BackendService::getTime(RequestFields& f) {
+    f.finish();
+    return okReply({{"Time", isoUtc(unixMillisNow())}});
+}
+
+Reply BackendService::getTitleData(const std::string& titleId, RequestFields& f) {
+    auto keys = f.optionalStringList("Keys", 1000);
+    f.finish();
+    auto all = titleData(titleId);
+    nlohmann::json data = nlohmann::json::object();
+    std::set<std::string> wanted;
+    if (keys) wanted.insert(keys->begin(), keys->end());
+    for (const auto& [key, value] : *all)
+        if (!keys || wanted.count(key)) data[key] = value;
+    return okReply({{"Data", data}});
+}
+
+// ---- Statistics and leaderboards ----
+
+void BackendService::updatePlayerStatistics(const Caller& caller, RequestFields& f, Respond respond) {
+    std::vector<std::pair<std::string, int64_t>> updates;
+    auto list = f.optionalObjectList("Statistics", 100);
+    if (!list) f.fail("Statistics", "The Statistics field is required.");
+    for (auto& item : list.value_or(std::vector<RequestFields>{})) {
+        std::string name = item.requiredString("StatisticName", 1, kMaxStatisticNameChars);
+        int64_t value = item.requiredInt("Value", kInt32Min, kInt32Max);
+        f.absorb(item);
+        updates.emplace_back(name, value);
+    }
+    f.finish();
+    writeThenRespond(
+        [caller, updates](SqlConnection& c) {
+            const int64_t now = unixSecondsNow();
+            for (const auto& [name, written] : updates) {
+                records::StatisticDefinition fresh;
+                fresh.name = name;
+                fresh.periodStart = now;
+                records::StatisticDefinition def = records::ensureDefinition(c, caller.titleId, fresh);
+                const int64_t version = def.versionAt(now);
+                auto stored = records::findValue(c, caller.titleId, name, version, caller.playerRef);
+                int64_t value =
+                    aggregate(def.aggregation, stored ? std::optional(stored->value) : std::nullopt, written);
+                // An unchanged value keeps its place among equals: it was reached earlier.
+                if (!stored || stored->value != value)
+                    records::upsertValue(c, caller.titleId, name, version, caller.playerRef,
+                                         records::StatisticValue{value, nextReachOrder()});
+            }
+            return okReply(nlohmann::json::object());
+        },
+        std::move(respond));
+}
+
+Reply BackendService::getLeaderboard(const Caller& caller, RequestFields& f) {
+    std::string name = f.requiredString("StatisticName", 1, kMaxStatisticNameChars);
+    int64_t start = f.requiredInt("StartPosition", 0, kInt32Max);
+    int64_t count = f.optionalInt("MaxResultsCount", 1, kMaxLeaderboardResults).value_or(10);
+    auto version = f.optionalInt("Version", 0, INT64_MAX);
+    f.finish();
+    const int64_t now = unixSecondsNow();
+    return db_.read([&](SqlConnection& c) {
+        nlohmann::json board = nlohmann::json::array();
+        auto def = records::findDefinition(c, caller.titleId, name);
+        // A statistic nobody has written yet is an empty board, not an error.
+        const int64_t v = version ? *version : def ? def->versionAt(now) : 0;
+        if (def) {
+            auto rows = records::leaderboardPage(c, caller.titleId, name, v, start, count);
+            for (size_t i = 0; i < rows.size(); ++i)
+                board.push_back(leaderboardEntry(rows[i], start + static_cast<int64_t>(i)));
+        }
+        nlohmann::json data = {{"Leaderboard", board}, {"Version", v}};
+        if (def)
+            if (auto next = nextReset(def->interval, now)) data["NextReset"] = isoUtc(*next * 1000);
+        return okReply(data);
+    });
+}
+
+Reply BackendService::getLeaderboardAroundPlayer(const Caller& caller, RequestFields& f) {
+    auto playerId = f.optionalString("PlayFabId", kMaxIdChars);
+    std::string name = f.requiredString("StatisticName", 1, kMaxStatisticNameChars);
+    int64_t count = f.optionalInt("MaxResultsCount", 1, kMaxLeaderboardResults).value_or(10);
+    auto version = f.optionalInt("Version", 0, INT64_MAX);
+    f.finish();
+    auto target = findPlayerOf(caller, playerId);
+    if (!target) throw ApiError(ErrorKind::AccountNotFound, "No such player in this title.");
+    const int64_t now = unixSecondsNow();
+    return db_.read([&](SqlConnection& c) {
+        auto def = records::findDefinition(c, caller.titleId, name);
+        const int64_t v = version ? *version : def ? def->versionAt(now) : 0;
+        int64_t total = def ? records::countEntries(c, caller.titleId, name, v) : 0;
+        auto stored = def ? records::findValue(c, caller.titleId, name, v, target->ref) : std::nullopt;
+        // A player without a value stands after everyone else, with 0.
+        const int64_t position =
+            stored ? records::positionOf(c, caller.titleId, name, v, target->ref, *stored) : total;
+        const int64_t size = stored ? total : total + 1;
+        int64_t first = std::max<int64_t>(0, std::min(position - (count - 1) / 2, size - count));
+        int64_t last = std::min(size, first + count);  // exclusive
+        nlohmann::json board = nlohmann::json::array();
+        if (def && first < total) {
+            auto rows =
+                records::leaderboardPage(c, caller.titleId, name, v, first, std::min(last, total) - first);
+            for (size_t i = 0; i < rows.size(); ++i)
+                board.push_back(leaderboardEntry(rows[i], first + static_cast<int64_t>(i)));
+        }
+        if (!stored && position < last)
+            board.push_back(leaderboardEntry(
+                records::LeaderboardRow{target->playerId, target->displayName, 0}, position));
+        return okReply({{"Leaderboard", board}, {"Version", v}});
+    });
+}
+
+}  // namespace hr::server

@@ -1,0 +1,236 @@
+#include "server/HttpServer.h"
+
+#include <restinio/all.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <thread>
+
+#include "platform/Log.h"
+#include "server/BackendService.h"
+#include "server/Crypto.h"
+#include "server/Metrics.h"
+#include "server/ServerTime.h"
+#include "server/storage/Database.h"
+
+namespace hr::server {
+
+namespace {
+
+using Traits = restinio::traits_t<restinio::asio_timer_manager_t, restinio::null_logger_t>;
+
+std::string reasonPhrase(int status) {
+    switch (status) {
+        case 200:
+            return "OK";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 413:
+            return "Payload Too Large";
+        case 429:
+            return "Too Many Requests";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Internal Server Error";
+    }
+}
+
+void send(const restinio::request_handle_t& req, int status, std::string body, const char* contentType) {
+    req
+        ->create_response(restinio::http_status_line_t(
+            restinio::http_status_code_t{static_cast<std::uint16_t>(status)}, reasonPhrase(status)))
+        .append_header(restinio::http_field::content_type, contentType)
+        .set_body(std::move(body))
+        .done();
+}
+
+// Operation names are known path segments; anything else is counted as "unknown" so that a
+// caller cannot grow the metrics without bound.
+std::string operationLabel(const std::string& path) {
+    static const char* const known[] = {"/Client/LoginWithAndroidDeviceID",
+                                        "/Client/LoginWithKongregate",
+                                        "/Client/LoginWithEmailAddress",
+                                        "/Client/UpdateUserTitleDisplayName",
+                                        "/Client/UpdateUserData",
+                                        "/Client/GetUserData",
+                                        "/Client/GetTime",
+                                        "/Client/GetTitleData",
+                                        "/Client/UpdatePlayerStatistics",
+                                        "/Client/GetLeaderboard",
+                                        "/Client/GetLeaderboardAroundPlayer"};
+    for (const char* k : known)
+        if (path == k) return path.substr(8);
+    if (path.rfind("/Admin/", 0) == 0) return "admin";
+    return "unknown";
+}
+
+}  // namespace
+
+struct HttpServer::Impl {
+    ServerSettings settings;
+    Database db;
+    BackendService service;
+    Metrics metrics;
+    asio::io_context io;
+    std::unique_ptr<restinio::http_server_t<Traits>> server;
+    std::vector<std::thread> threads;
+    std::atomic<uint16_t> boundPort{0};
+    bool running = false;
+    asio::steady_timer sessionCleanup{io};
+
+    explicit Impl(ServerSettings s)
+        : settings(std::move(s)), db(settings.database, settings.writeBatchMax), service(settings, db) {}
+
+    // Expired tickets are kept for a day, so that a client coming back with one hears that it
+    // expired rather than that it never existed; then they go.
+    void cleanUpSessions() {
+        db.write([](SqlConnection& c) { records::deleteSessionsExpiredBefore(c, unixSecondsNow() - 86400); },
+                 [](std::exception_ptr error) {
+                     if (error) Log::error("event=session_cleanup_failed");
+                 });
+        sessionCleanup.expires_after(std::chrono::hours(1));
+        sessionCleanup.async_wait([this](const asio::error_code& ec) {
+            if (!ec) cleanUpSessions();
+        });
+    }
+
+    restinio::request_handling_status_t onRequest(const restinio::request_handle_t& req) {
+        const auto started = std::chrono::steady_clock::now();
+        const std::string path(req->header().path());
+        const auto method = req->header().method();
+
+        if (method == restinio::http_method_get() && path == "/healthz") {
+            try {
+                db.read([](SqlConnection& c) {
+                    static const SqlStatement ping("SELECT 1");
+                    return c.query(ping, {});
+                });
+                send(req, 200, "{\"status\":\"ok\"}", "application/json");
+            } catch (const std::exception& e) {
+                Log::error(std::string("event=health_check_failed reason=\"") + e.what() + "\"");
+                send(req, 503, "{\"status\":\"database unavailable\"}", "application/json");
+            }
+            return restinio::request_accepted();
+        }
+        if (method == restinio::http_method_get() && path == "/metrics") {
+            send(req, 200, metrics.render(db.writerStats()), "text/plain; version=0.0.4");
+            return restinio::request_accepted();
+        }
+
+        std::string operation = operationLabel(path);
+        auto respond = [this, req, started, operation](Reply reply) {
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            metrics.recordRequest(operation, reply.status, reply.error, seconds);
+            if (settings.accessLog || reply.status >= 500) {
+                char line[200];
+                std::snprintf(line, sizeof line, "event=request operation=%s status=%d error=%s ms=%.3f",
+                              operation.c_str(), reply.status, *reply.error ? reply.error : "none",
+                              seconds * 1000);
+                Log::info(line);
+            }
+            send(req, reply.status, std::move(reply.body), "application/json; charset=utf-8");
+        };
+
+        if (method != restinio::http_method_post()) {
+            respond(errorReply(ErrorKind::NotFound, "Calls are POST requests with a JSON body."));
+            return restinio::request_accepted();
+        }
+        if (req->body().size() > settings.maxBodyBytes) {
+            respond(errorReply(
+                ErrorKind::BodyTooLarge,
+                "The request body is larger than " + std::to_string(settings.maxBodyBytes) + " bytes."));
+            return restinio::request_accepted();
+        }
+        const auto& fields = req->header();
+        std::string contentType = fields.get_field_or(restinio::http_field::content_type, "");
+        if (!contentType.empty() && contentType.find("json") == std::string::npos) {
+            respond(errorReply(ErrorKind::InvalidContentType, "The body must be application/json."));
+            return restinio::request_accepted();
+        }
+        ApiCall call;
+        call.path = path;
+        call.body = req->body();
+        call.authorization = fields.get_field_or("X-Authorization", "");
+        call.secretKey = fields.get_field_or("X-SecretKey", "");
+        call.hostTitle = service.titleFromHost(fields.get_field_or(restinio::http_field::host, ""));
+        service.handle(call, std::move(respond));
+        return restinio::request_accepted();
+    }
+};
+
+HttpServer::HttpServer(ServerSettings settings) {
+    initCrypto();
+    impl_ = std::make_unique<Impl>(std::move(settings));
+}
+
+HttpServer::~HttpServer() {
+    stop();
+}
+
+Database& HttpServer::database() {
+    return impl_->db;
+}
+
+uint16_t HttpServer::start() {
+    Impl& m = *impl_;
+    restinio::server_settings_t<Traits> s;
+    s.port(m.settings.port)
+        .address(m.settings.bindAddress)
+        .max_pipelined_requests(16)
+        .incoming_http_msg_limits(
+            restinio::incoming_http_msg_limits_t{}.max_body_size(m.settings.maxBodyBytes * 4 + 65536))
+        .read_next_http_message_timelimit(std::chrono::seconds(60))
+        .handle_request_timeout(std::chrono::seconds(30))
+        .acceptor_post_bind_hook(
+            [&m](asio::ip::tcp::acceptor& acceptor) { m.boundPort = acceptor.local_endpoint().port(); })
+        .request_handler([&m](restinio::request_handle_t req) { return m.onRequest(req); });
+    m.server =
+        std::make_unique<restinio::http_server_t<Traits>>(restinio::external_io_context(m.io), std::move(s));
+    m.server->open_sync();
+    for (size_t i = 0; i < m.settings.ioThreads; ++i)
+        m.threads.emplace_back([&m] {
+            auto guard = asio::make_work_guard(m.io);
+            m.io.run();
+        });
+    m.running = true;
+    m.cleanUpSessions();
+    if (!m.settings.portFile.empty()) {
+        std::string temporary = m.settings.portFile + ".tmp";
+        std::ofstream(temporary) << m.boundPort.load() << "\n";
+        std::rename(temporary.c_str(), m.settings.portFile.c_str());
+    }
+    Log::info("event=listening address=" + m.settings.bindAddress +
+              " port=" + std::to_string(m.boundPort.load()) + " database=" +
+              (isPostgresLocation(m.settings.database) ? std::string("postgresql") : m.settings.database));
+    return m.boundPort;
+}
+
+void HttpServer::stop() {
+    if (!impl_ || !impl_->running) return;
+    Impl& m = *impl_;
+    m.running = false;
+    std::promise<void> closed;
+    m.server->close_async([&closed] { closed.set_value(); },
+                          [&closed](std::exception_ptr) { closed.set_value(); });
+    closed.get_future().wait();
+    asio::post(m.io, [&m] { m.sessionCleanup.cancel(); });
+    m.db.stop();  // every accepted write is committed and answered
+    // The answers are queued on the network threads; give them a moment to go out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m.io.stop();
+    for (auto& t : m.threads) t.join();
+    m.threads.clear();
+    Log::info("event=stopped");
+}
+
+}  // namespace hr::server

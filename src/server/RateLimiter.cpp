@@ -1,0 +1,29 @@
+#include "server/RateLimiter.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace hr::server {
+
+bool RateLimiter::allow(const std::string& key, double now) {
+    Shard& shard = shards_[std::hash<std::string>{}(key) % shards_.size()];
+    std::lock_guard lock(shard.mutex);
+    auto [it, inserted] = shard.buckets.try_emplace(key, Bucket{burst_, now});
+    Bucket& b = it->second;
+    b.tokens = std::min(burst_, b.tokens + (now - b.updated) * perSecond_);
+    b.updated = now;
+    bool allowed = b.tokens >= 1.0;
+    if (allowed) b.tokens -= 1.0;
+    if (inserted && ++shard.insertsSincePrune >= 4096) prune(shard, now);
+    return allowed;
+}
+
+void RateLimiter::prune(Shard& shard, double now) {
+    // A bucket that has refilled completely behaves exactly like a missing one.
+    std::erase_if(shard.buckets, [&](const auto& entry) {
+        return entry.second.tokens + (now - entry.second.updated) * perSecond_ >= burst_;
+    });
+    shard.insertsSincePrune = 0;
+}
+
+}  // namespace hr::server

@@ -1,0 +1,48 @@
+#pragma once
+// Everything an operator can set, from command-line flags or the environment.
+//
+// A flag wins over its environment variable, which wins over the built-in default. No secret
+// has a default: without an admin key the admin API answers every call with NotAuthorized.
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace hr::server {
+
+struct ServerSettings {
+    std::string database = "heroes-road-backend.sqlite";  // SQLite file path or postgres:// URL
+    std::string bindAddress = "127.0.0.1";
+    uint16_t port = 8080;          // 0 picks a free port
+    std::string portFile;          // where the bound port is written, if set
+    std::set<std::string> titles;  // title ids served; at least one
+    std::string adminKey;          // empty: admin API closed
+    int64_t sessionLifetimeSeconds = 24 * 3600;
+    size_t ioThreads = 2;
+    size_t maxBodyBytes = 1 << 20;
+    size_t maxUserDataValueBytes = 300000;
+    size_t maxUserDataTotalBytes = 1000000;
+    size_t maxUserDataKeysPerCall = 10;
+    size_t maxUserDataKeyBytes = 64;
+    double rateLimitPerSecond = 10.0;   // sustained calls per player
+    double rateLimitBurst = 60.0;       // calls a player may make at once
+    int64_t titleDataCacheSeconds = 5;  // how stale title data may be in a process
+    size_t writeBatchMax = 512;
+    bool accessLog = false;  // one line per request
+};
+
+struct ParsedCommandLine {
+    ServerSettings settings;
+    bool showHelp = false;
+    std::vector<std::string> adminArguments;  // after "admin": the command and its arguments
+    std::string error;                        // non-empty: the command line is wrong
+};
+
+// argv without the program name. Environment: HR_DB, HR_BIND, HR_PORT, HR_TITLES (comma
+// separated), HR_ADMIN_KEY or HR_ADMIN_KEY_FILE, HR_SESSION_LIFETIME.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+std::string helpText();
+
+}  // namespace hr::server

@@ -1,0 +1,54 @@
+#include "server/api/Reply.h"
+
+namespace hr::server {
+
+namespace {
+
+const char* statusText(int status) {
+    switch (status) {
+        case 200:
+            return "OK";
+        case 400:
+            return "BadRequest";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "NotFound";
+        case 413:
+            return "RequestEntityTooLarge";
+        case 429:
+            return "TooManyRequests";
+        case 503:
+            return "ServiceUnavailable";
+        default:
+            return "InternalServerError";
+    }
+}
+
+}  // namespace
+
+Reply okReply(const nlohmann::json& data) {
+    nlohmann::json envelope = {{"code", 200}, {"status", "OK"}, {"data", data}};
+    return Reply{200, envelope.dump(), ""};
+}
+
+Reply errorReply(const ApiError& error) {
+    const ErrorInfo& info = errorInfo(error.kind());
+    nlohmann::json envelope = {{"code", info.httpStatus},
+                               {"status", statusText(info.httpStatus)},
+                               {"error", info.name},
+                               {"errorCode", info.code},
+                               {"errorMessage", error.what()}};
+    if (!error.details().empty()) envelope["errorDetails"] = error.details();
+    // Replacement characters instead of an exception if a message ever carries broken UTF-8.
+    return Reply{info.httpStatus, envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                 info.name};
+}
+
+Reply errorReply(ErrorKind kind, std::string message) {
+    return errorReply(ApiError(kind, std::move(message)));
+}
+
+}  // namespace hr::server

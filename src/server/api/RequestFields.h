@@ -1,0 +1,59 @@
+#pragma once
+// Reads the fields of one request body and collects everything wrong with them.
+//
+// Every accessor records a problem instead of throwing, so that one answer lists all bad
+// fields at once in "errorDetails"; finish() then throws InvalidParams if anything was wrong.
+// Texts are checked for the NUL character, which no store can keep.
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "server/api/ApiError.h"
+
+namespace hr::server {
+
+class RequestFields {
+  public:
+    // An empty body counts as an empty object; anything else must be a JSON object.
+    static RequestFields parse(const std::string& body);
+
+    std::string requiredString(const char* key, size_t minChars, size_t maxChars);
+    std::optional<std::string> optionalString(const char* key, size_t maxChars);
+    bool optionalBool(const char* key, bool fallback);
+    std::optional<int64_t> optionalInt(const char* key, int64_t min, int64_t max);
+    int64_t requiredInt(const char* key, int64_t min, int64_t max);
+    std::optional<std::vector<std::string>> optionalStringList(const char* key, size_t maxItems);
+    // An object of text values, in the order given.
+    std::optional<std::vector<std::pair<std::string, std::string>>> optionalStringMap(const char* key);
+    // An array of objects; each element is read through its own RequestFields named key[i].
+    std::optional<std::vector<RequestFields>> optionalObjectList(const char* key, size_t maxItems);
+
+    void fail(const std::string& key, std::string message);
+    bool ok() const { return details_.empty(); }
+    // Throws ApiError(InvalidParams) with all collected problems; for nested lists the
+    // problems of the elements are merged into their parent first.
+    void finish();
+    void absorb(const RequestFields& element);
+
+    const nlohmann::json& json() const { return json_; }
+
+  private:
+    RequestFields(nlohmann::json json, std::string prefix)
+        : json_(std::move(json)), prefix_(std::move(prefix)) {}
+    const nlohmann::json* find(const char* key) const;
+    bool checkText(const std::string& key, const std::string& text);
+
+    nlohmann::json json_;
+    std::string prefix_;
+    ErrorDetails details_;
+};
+
+// Number of Unicode code points in UTF-8 text (the text is already known to be valid UTF-8).
+size_t utf8Length(std::string_view text);
+
+}  // namespace hr::server

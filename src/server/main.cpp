@@ -1,0 +1,45 @@
+// heroes-road-server: serves until SIGTERM or SIGINT, then shuts down gracefully.
+#include <pthread.h>
+#include <csignal>
+#include <iostream>
+
+#include "platform/Log.h"
+#include "server/AdminCommand.h"
+#include "server/HttpServer.h"
+#include "server/ServerSettings.h"
+
+int main(int argc, char** argv) {
+    using namespace hr::server;
+    ParsedCommandLine parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.showHelp) {
+        std::cout << helpText();
+        return 0;
+    }
+    if (!parsed.error.empty()) {
+        std::cerr << "heroes-road-server: " << parsed.error << "\n";
+        return 2;
+    }
+    if (!parsed.adminArguments.empty())
+        return runAdminCommand(parsed.settings, parsed.adminArguments, std::cin, std::cout, std::cerr);
+
+    // The signals are taken by sigwait below, never by a network or database thread.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    try {
+        HttpServer server(parsed.settings);
+        server.start();
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        hr::Log::info(std::string("event=shutdown signal=") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
+        server.stop();
+    } catch (const std::exception& e) {
+        hr::Log::error(std::string("event=fatal reason=\"") + e.what() + "\"");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,195 @@
+#include "server/storage/Database.h"
+
+#include <future>
+
+#include "platform/Log.h"
+#include "server/storage/Schema.h"
+
+namespace hr::server {
+
+Database::Database(std::string location, size_t maxBatch)
+    : location_(std::move(location)), maxBatch_(maxBatch == 0 ? 1 : maxBatch) {
+    writer_ = openSqlConnection(location_);
+    dialect_ = writer_->dialect();
+    migrateSchema(*writer_);
+    if (dialect_ == SqlDialect::Sqlite) {
+        // A checkpoint copies the WAL into the database file and syncs it, which stalls every
+        // write queued behind it when the writer does it. So the writer never checkpoints on
+        // its own; a thread of its own copies the WAL while the writer goes on. That alone
+        // never lets the WAL start over (new frames keep arriving while it copies), so once the
+        // WAL passes 16 MB the checkpoint thread asks the writer, between two batches, for a
+        // last checkpoint of the few frames still left: cheap, and the next write restarts the
+        // WAL from its beginning.
+        writer_->executeScript("PRAGMA wal_autocheckpoint=0");
+        checkpointThread_ = std::thread([this] { checkpointLoop(); });
+    }
+    writerThread_ = std::thread([this] { writerLoop(); });
+}
+
+Database::~Database() {
+    stop();
+}
+
+Database::Lease::Lease(Database& database) : db(database), uncaught(std::uncaught_exceptions()) {
+    {
+        std::lock_guard lock(db.poolMutex_);
+        if (!db.idleReaders_.empty()) {
+            connection = std::move(db.idleReaders_.back());
+            db.idleReaders_.pop_back();
+        }
+    }
+    if (!connection) connection = openSqlConnection(db.location_);
+}
+
+Database::Lease::~Lease() {
+    // A connection that failed mid-read may be broken; a fresh one replaces it next time.
+    if (std::uncaught_exceptions() > uncaught) return;
+    std::lock_guard lock(db.poolMutex_);
+    db.idleReaders_.push_back(std::move(connection));
+}
+
+void Database::write(WriteOp op, WriteDone done) {
+    {
+        std::lock_guard lock(queueMutex_);
+        if (!stopping_) {
+            queue_.push_back(PendingWrite{std::move(op), std::move(done)});
+            queueReady_.notify_one();
+            return;
+        }
+    }
+    done(std::make_exception_ptr(SqlError("the server is shutting down")));
+}
+
+void Database::writeAndWait(WriteOp op) {
+    std::promise<void> finished;
+    auto future = finished.get_future();
+    write(std::move(op), [&finished](std::exception_ptr error) {
+        if (error)
+            finished.set_exception(error);
+        else
+            finished.set_value();
+    });
+    future.get();
+}
+
+void Database::stop() {
+    {
+        std::lock_guard lock(queueMutex_);
+        if (stopping_ && !writerThread_.joinable()) return;
+        stopping_ = true;
+        queueReady_.notify_all();
+    }
+    if (writerThread_.joinable()) writerThread_.join();
+    {
+        std::lock_guard lock(queueMutex_);
+        writerFinished_ = true;
+    }
+    checkpointWake_.notify_all();
+    if (checkpointThread_.joinable()) checkpointThread_.join();
+}
+
+namespace {
+// Answers (busy, frames in the WAL, frames copied into the database).
+const SqlStatement kCheckpoint("PRAGMA wal_checkpoint(PASSIVE)");
+constexpr int64_t kWalRestartFrames = 4096;  // 16 MB of 4 KB pages
+}  // namespace
+
+void Database::checkpointLoop() {
+    std::unique_ptr<SqlConnection> connection;
+    std::unique_lock lock(queueMutex_);
+    for (;;) {
+        const bool finished = checkpointWake_.wait_for(lock, std::chrono::milliseconds(100),
+                                                       [this] { return writerFinished_; });
+        lock.unlock();
+        try {
+            if (!connection) connection = openSqlConnection(location_);
+            if (finished) {
+                // The writer is done, so the WAL can be emptied completely.
+                connection->executeScript("PRAGMA wal_checkpoint(TRUNCATE)");
+            } else {
+                auto rows = connection->query(kCheckpoint, {});
+                if (!rows.empty() && rows.front().integer(1) > kWalRestartFrames) walRestartWanted_ = true;
+            }
+        } catch (const std::exception& e) {
+            Log::error(std::string("event=checkpoint_failed reason=\"") + e.what() + "\"");
+            connection.reset();
+        }
+        lock.lock();
+        if (finished) return;
+    }
+}
+
+WriterStats Database::writerStats() const {
+    std::lock_guard lock(queueMutex_);
+    WriterStats s = stats_;
+    s.queued = queue_.size();
+    return s;
+}
+
+void Database::writerLoop() {
+    std::vector<PendingWrite> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(queueMutex_);
+            queueReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, and everything is written
+            while (!queue_.empty() && batch.size() < maxBatch_) {
+                batch.push_back(std::move(queue_.front()));
+                queue_.pop_front();
+            }
+        }
+        runBatch(batch);
+        batch.clear();
+        if (walRestartWanted_.exchange(false)) {
+            try {
+                if (writer_) writer_->query(kCheckpoint, {});
+            } catch (const std::exception& e) {
+                Log::error(std::string("event=checkpoint_failed reason=\"") + e.what() + "\"");
+            }
+        }
+    }
+}
+
+void Database::runBatch(std::vector<PendingWrite>& batch) {
+    std::vector<std::exception_ptr> results(batch.size());
+    std::exception_ptr batchError;
+    try {
+        if (!writer_) writer_ = openSqlConnection(location_);
+        writer_->begin();
+        for (size_t i = 0; i < batch.size(); ++i) {
+            writer_->savepoint();
+            try {
+                batch[i].op(*writer_);
+                writer_->releaseSavepoint();
+            } catch (...) {
+                results[i] = std::current_exception();
+                writer_->rollbackToSavepoint();
+                writer_->releaseSavepoint();
+            }
+        }
+        writer_->commit();
+    } catch (const std::exception& e) {
+        batchError = std::current_exception();
+        Log::error(std::string("event=write_batch_failed reason=\"") + e.what() + "\"");
+        try {
+            if (writer_) writer_->rollback();
+        } catch (...) {
+        }
+        writer_.reset();  // reopened for the next batch
+    }
+    {
+        std::lock_guard lock(queueMutex_);
+        ++stats_.batches;
+        stats_.writes += batch.size();
+        if (batchError) ++stats_.failedCommits;
+    }
+    for (size_t i = 0; i < batch.size(); ++i) {
+        try {
+            batch[i].done(batchError ? batchError : results[i]);
+        } catch (const std::exception& e) {
+            Log::error(std::string("event=write_completion_failed reason=\"") + e.what() + "\"");
+        }
+    }
+}
+
+}  // namespace hr::server

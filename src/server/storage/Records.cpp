@@ -1,0 +1,293 @@
+#include "server/storage/Records.h"
+
+namespace hr::server::records {
+
+namespace {
+
+// Sessions
+const SqlStatement kFindSession(
+    "SELECT s.player_ref, p.player_id, s.title_id, s.expires_at, p.banned FROM sessions s "
+    "JOIN players p ON p.id = s.player_ref WHERE s.ticket_hash = $1");
+const SqlStatement kInsertSession(
+    "INSERT INTO sessions (ticket_hash, player_ref, title_id, expires_at) VALUES ($1, $2, $3, $4)");
+const SqlStatement kDeleteExpiredSessions("DELETE FROM sessions WHERE expires_at < $1");
+const SqlStatement kDeleteSessionsOf("DELETE FROM sessions WHERE player_ref = $1");
+
+// Players and logins
+const SqlStatement kFindLogin(
+    "SELECT player_ref, secret_hash FROM logins WHERE title_id = $1 AND kind = $2 AND login_key = $3");
+const SqlStatement kInsertLogin(
+    "INSERT INTO logins (title_id, kind, login_key, player_ref, secret_hash) VALUES ($1, $2, $3, $4, $5) "
+    "ON CONFLICT (title_id, kind, login_key) DO NOTHING");
+const SqlStatement kUpdateLoginSecret(
+    "UPDATE logins SET secret_hash = $4 WHERE title_id = $1 AND kind = $2 AND login_key = $3");
+const SqlStatement kInsertPlayer(
+    "INSERT INTO players (title_id, player_id, created_at, last_login_at) VALUES ($1, $2, $3, $3) RETURNING "
+    "id");
+const SqlStatement kFindPlayer(
+    "SELECT id, player_id, title_id, display_name, last_login_at, banned FROM players WHERE id = $1");
+const SqlStatement kFindPlayerById(
+    "SELECT id, player_id, title_id, display_name, last_login_at, banned FROM players "
+    "WHERE player_id = $1 AND title_id = $2");
+const SqlStatement kTouchLastLogin("UPDATE players SET last_login_at = $2 WHERE id = $1");
+const SqlStatement kSetDisplayName("UPDATE players SET display_name = $2 WHERE id = $1");
+const SqlStatement kSetBanned("UPDATE players SET banned = $2, ban_reason = $3 WHERE id = $1");
+
+// User data
+const SqlStatement kBumpDataVersion(
+    "UPDATE players SET data_version = data_version + 1 WHERE id = $1 RETURNING data_version, data_size");
+const SqlStatement kUserDataSizes("SELECT data_key, size FROM user_data WHERE player_ref = $1");
+const SqlStatement kUpsertUserData(
+    "INSERT INTO user_data (player_ref, data_key, value, size, is_public, updated_at) VALUES ($1, $2, $3, "
+    "$4, $5, $6) "
+    "ON CONFLICT (player_ref, data_key) DO UPDATE SET value = excluded.value, size = excluded.size, "
+    "is_public = excluded.is_public, updated_at = excluded.updated_at");
+const SqlStatement kDeleteUserData("DELETE FROM user_data WHERE player_ref = $1 AND data_key = $2");
+const SqlStatement kSetDataSize("UPDATE players SET data_size = $2 WHERE id = $1");
+const SqlStatement kListUserData(
+    "SELECT data_key, value, is_public, updated_at FROM user_data WHERE player_ref = $1 ORDER BY data_key");
+const SqlStatement kDataVersionOf("SELECT data_version FROM players WHERE id = $1");
+
+// Title data
+const SqlStatement kListTitleData(
+    "SELECT data_key, value FROM title_data WHERE title_id = $1 ORDER BY data_key");
+const SqlStatement kSetTitleData(
+    "INSERT INTO title_data (title_id, data_key, value) VALUES ($1, $2, $3) "
+    "ON CONFLICT (title_id, data_key) DO UPDATE SET value = excluded.value");
+const SqlStatement kDeleteTitleData("DELETE FROM title_data WHERE title_id = $1 AND data_key = $2");
+
+// Statistics
+const SqlStatement kFindDefinition(
+    "SELECT name, aggregation, reset_interval, base_version, period_start FROM statistic_definitions "
+    "WHERE title_id = $1 AND name = $2");
+const SqlStatement kInsertDefinition(
+    "INSERT INTO statistic_definitions (title_id, name, aggregation, reset_interval, base_version, "
+    "period_start) "
+    "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (title_id, name) DO NOTHING");
+const SqlStatement kUpdateDefinition(
+    "UPDATE statistic_definitions SET aggregation = $3, reset_interval = $4, base_version = $5, period_start "
+    "= $6 "
+    "WHERE title_id = $1 AND name = $2");
+const SqlStatement kListDefinitions(
+    "SELECT name, aggregation, reset_interval, base_version, period_start FROM statistic_definitions "
+    "WHERE title_id = $1 ORDER BY name");
+const SqlStatement kFindValue(
+    "SELECT value, reach_order FROM statistic_values "
+    "WHERE title_id = $1 AND name = $2 AND version = $3 AND player_ref = $4");
+const SqlStatement kUpsertValue(
+    "INSERT INTO statistic_values (title_id, name, version, player_ref, value, reach_order) "
+    "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (title_id, name, version, player_ref) "
+    "DO UPDATE SET value = excluded.value, reach_order = excluded.reach_order");
+const SqlStatement kLeaderboardPage(
+    "SELECT p.player_id, p.display_name, v.value FROM statistic_values v JOIN players p ON p.id = "
+    "v.player_ref "
+    "WHERE v.title_id = $1 AND v.name = $2 AND v.version = $3 "
+    "ORDER BY v.value DESC, v.reach_order, v.player_ref LIMIT $5 OFFSET $4");
+const SqlStatement kCountEntries(
+    "SELECT COUNT(*) FROM statistic_values WHERE title_id = $1 AND name = $2 AND version = $3");
+const SqlStatement kCountAbove(
+    "SELECT COUNT(*) FROM statistic_values WHERE title_id = $1 AND name = $2 AND version = $3 AND value > "
+    "$4");
+const SqlStatement kCountTiedBefore(
+    "SELECT COUNT(*) FROM statistic_values WHERE title_id = $1 AND name = $2 AND version = $3 AND value = $4 "
+    "AND (reach_order < $5 OR (reach_order = $5 AND player_ref < $6))");
+
+Player playerFrom(const SqlRow& r) {
+    return Player{r.integer(0), r.text(1), r.text(2), r.text(3), r.integer(4), r.integer(5) != 0};
+}
+
+StatisticDefinition definitionFrom(const SqlRow& r) {
+    StatisticDefinition d;
+    d.name = r.text(0);
+    d.aggregation = parseAggregation(r.text(1)).value_or(Aggregation::Last);
+    d.interval = parseResetInterval(r.text(2)).value_or(ResetInterval::Never);
+    d.baseVersion = r.integer(3);
+    d.periodStart = r.integer(4);
+    return d;
+}
+
+}  // namespace
+
+std::optional<Session> findSession(SqlConnection& c, const std::string& ticketHash) {
+    auto rows = c.query(kFindSession, {ticketHash});
+    if (rows.empty()) return std::nullopt;
+    const SqlRow& r = rows.front();
+    return Session{r.integer(0), r.text(1), r.text(2), r.integer(3), r.integer(4) != 0};
+}
+
+void insertSession(SqlConnection& c, const std::string& ticketHash, int64_t playerRef,
+                   const std::string& titleId, int64_t expiresAt) {
+    c.execute(kInsertSession, {ticketHash, playerRef, titleId, expiresAt});
+}
+
+int64_t deleteSessionsExpiredBefore(SqlConnection& c, int64_t before) {
+    return c.execute(kDeleteExpiredSessions, {before});
+}
+
+void deleteSessionsOf(SqlConnection& c, int64_t playerRef) {
+    c.execute(kDeleteSessionsOf, {playerRef});
+}
+
+std::optional<Login> findLogin(SqlConnection& c, const std::string& titleId, const std::string& kind,
+                               const std::string& key) {
+    auto rows = c.query(kFindLogin, {titleId, kind, key});
+    if (rows.empty()) return std::nullopt;
+    return Login{rows.front().integer(0), rows.front().text(1)};
+}
+
+bool insertLogin(SqlConnection& c, const std::string& titleId, const std::string& kind,
+                 const std::string& key, int64_t playerRef, const std::string& secretHash) {
+    return c.execute(kInsertLogin, {titleId, kind, key, playerRef, secretHash}) > 0;
+}
+
+void updateLoginSecret(SqlConnection& c, const std::string& titleId, const std::string& kind,
+                       const std::string& key, const std::string& secretHash) {
+    c.execute(kUpdateLoginSecret, {titleId, kind, key, secretHash});
+}
+
+int64_t insertPlayer(SqlConnection& c, const std::string& titleId, const std::string& playerId, int64_t now) {
+    auto rows = c.query(kInsertPlayer, {titleId, playerId, now});
+    return rows.at(0).integer(0);
+}
+
+std::optional<Player> findPlayer(SqlConnection& c, int64_t playerRef) {
+    auto rows = c.query(kFindPlayer, {playerRef});
+    if (rows.empty()) return std::nullopt;
+    return playerFrom(rows.front());
+}
+
+std::optional<Player> findPlayerById(SqlConnection& c, const std::string& titleId,
+                                     const std::string& playerId) {
+    auto rows = c.query(kFindPlayerById, {playerId, titleId});
+    if (rows.empty()) return std::nullopt;
+    return playerFrom(rows.front());
+}
+
+void touchLastLogin(SqlConnection& c, int64_t playerRef, int64_t now) {
+    c.execute(kTouchLastLogin, {playerRef, now});
+}
+
+void setDisplayName(SqlConnection& c, int64_t playerRef, const std::string& name) {
+    c.execute(kSetDisplayName, {playerRef, name});
+}
+
+void setBanned(SqlConnection& c, int64_t playerRef, bool banned, const std::string& reason) {
+    c.execute(kSetBanned, {playerRef, int64_t{banned ? 1 : 0}, reason});
+}
+
+DataVersion bumpDataVersion(SqlConnection& c, int64_t playerRef) {
+    auto rows = c.query(kBumpDataVersion, {playerRef});
+    if (rows.empty()) throw SqlError("player row missing");
+    return DataVersion{rows.front().integer(0), rows.front().integer(1)};
+}
+
+std::map<std::string, int64_t> userDataSizes(SqlConnection& c, int64_t playerRef) {
+    std::map<std::string, int64_t> out;
+    for (const auto& r : c.query(kUserDataSizes, {playerRef})) out[r.text(0)] = r.integer(1);
+    return out;
+}
+
+void upsertUserData(SqlConnection& c, int64_t playerRef, const std::string& key, const std::string& value,
+                    bool isPublic, int64_t nowMs) {
+    c.execute(kUpsertUserData, {playerRef, key, value, static_cast<int64_t>(key.size() + value.size()),
+                                int64_t{isPublic ? 1 : 0}, nowMs});
+}
+
+void deleteUserData(SqlConnection& c, int64_t playerRef, const std::string& key) {
+    c.execute(kDeleteUserData, {playerRef, key});
+}
+
+void setDataSize(SqlConnection& c, int64_t playerRef, int64_t size) {
+    c.execute(kSetDataSize, {playerRef, size});
+}
+
+std::vector<UserDataEntry> listUserData(SqlConnection& c, int64_t playerRef) {
+    std::vector<UserDataEntry> out;
+    for (const auto& r : c.query(kListUserData, {playerRef}))
+        out.push_back(UserDataEntry{r.text(0), r.text(1), r.integer(2) != 0, r.integer(3)});
+    return out;
+}
+
+int64_t dataVersionOf(SqlConnection& c, int64_t playerRef) {
+    auto rows = c.query(kDataVersionOf, {playerRef});
+    return rows.empty() ? 0 : rows.front().integer(0);
+}
+
+std::vector<std::pair<std::string, std::string>> listTitleData(SqlConnection& c, const std::string& titleId) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& r : c.query(kListTitleData, {titleId})) out.emplace_back(r.text(0), r.text(1));
+    return out;
+}
+
+void setTitleData(SqlConnection& c, const std::string& titleId, const std::string& key,
+                  const std::string& value) {
+    c.execute(kSetTitleData, {titleId, key, value});
+}
+
+void deleteTitleData(SqlConnection& c, const std::string& titleId, const std::string& key) {
+    c.execute(kDeleteTitleData, {titleId, key});
+}
+
+std::optional<StatisticDefinition> findDefinition(SqlConnection& c, const std::string& titleId,
+                                                  const std::string& name) {
+    auto rows = c.query(kFindDefinition, {titleId, name});
+    if (rows.empty()) return std::nullopt;
+    return definitionFrom(rows.front());
+}
+
+StatisticDefinition ensureDefinition(SqlConnection& c, const std::string& titleId,
+                                     const StatisticDefinition& fresh) {
+    if (auto stored = findDefinition(c, titleId, fresh.name)) return *stored;
+    c.execute(kInsertDefinition,
+              {titleId, fresh.name, std::string(aggregationName(fresh.aggregation)),
+               std::string(resetIntervalName(fresh.interval)), fresh.baseVersion, fresh.periodStart});
+    return findDefinition(c, titleId, fresh.name).value_or(fresh);
+}
+
+void updateDefinition(SqlConnection& c, const std::string& titleId, const StatisticDefinition& d) {
+    c.execute(kUpdateDefinition, {titleId, d.name, std::string(aggregationName(d.aggregation)),
+                                  std::string(resetIntervalName(d.interval)), d.baseVersion, d.periodStart});
+}
+
+std::vector<StatisticDefinition> listDefinitions(SqlConnection& c, const std::string& titleId) {
+    std::vector<StatisticDefinition> out;
+    for (const auto& r : c.query(kListDefinitions, {titleId})) out.push_back(definitionFrom(r));
+    return out;
+}
+
+std::optional<StatisticValue> findValue(SqlConnection& c, const std::string& titleId, const std::string& name,
+                                        int64_t version, int64_t playerRef) {
+    auto rows = c.query(kFindValue, {titleId, name, version, playerRef});
+    if (rows.empty()) return std::nullopt;
+    return StatisticValue{rows.front().integer(0), rows.front().integer(1)};
+}
+
+void upsertValue(SqlConnection& c, const std::string& titleId, const std::string& name, int64_t version,
+                 int64_t playerRef, StatisticValue value) {
+    c.execute(kUpsertValue, {titleId, name, version, playerRef, value.value, value.reachOrder});
+}
+
+std::vector<LeaderboardRow> leaderboardPage(SqlConnection& c, const std::string& titleId,
+                                            const std::string& name, int64_t version, int64_t offset,
+                                            int64_t limit) {
+    std::vector<LeaderboardRow> out;
+    for (const auto& r : c.query(kLeaderboardPage, {titleId, name, version, offset, limit}))
+        out.push_back(LeaderboardRow{r.text(0), r.text(1), r.integer(2)});
+    return out;
+}
+
+int64_t countEntries(SqlConnection& c, const std::string& titleId, const std::string& name, int64_t version) {
+    return c.query(kCountEntries, {titleId, name, version}).at(0).integer(0);
+}
+
+int64_t positionOf(SqlConnection& c, const std::string& titleId, const std::string& name, int64_t version,
+                   int64_t playerRef, StatisticValue value) {
+    int64_t above = c.query(kCountAbove, {titleId, name, version, value.value}).at(0).integer(0);
+    int64_t tiedBefore =
+        c.query(kCountTiedBefore, {titleId, name, version, value.value, value.reachOrder, playerRef})
+            .at(0)
+            .integer(0);
+    return above + tiedBefore;
+}
+
+}  // namespace hr::server::records

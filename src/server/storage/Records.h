@@ -1,0 +1,132 @@
+#pragma once
+// Typed reads and writes of the backend's tables, over any SqlConnection.
+//
+// Every function is one or two prepared statements; callers decide the transaction. Times are
+// Unix seconds unless a name says milliseconds.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/Statistics.h"
+#include "server/storage/SqlConnection.h"
+
+namespace hr::server::records {
+
+struct Session {
+    int64_t playerRef = 0;
+    std::string playerId;
+    std::string titleId;
+    int64_t expiresAt = 0;
+    bool banned = false;
+};
+
+struct Player {
+    int64_t ref = 0;
+    std::string playerId;
+    std::string titleId;
+    std::string displayName;
+    int64_t lastLoginAt = 0;
+    bool banned = false;
+};
+
+struct Login {
+    int64_t playerRef = 0;
+    std::string secretHash;
+};
+
+struct UserDataEntry {
+    std::string key;
+    std::string value;
+    bool isPublic = false;
+    int64_t updatedAtMs = 0;
+};
+
+struct StatisticDefinition {
+    std::string name;
+    Aggregation aggregation = Aggregation::Last;
+    ResetInterval interval = ResetInterval::Never;
+    int64_t baseVersion = 0;
+    int64_t periodStart = 0;
+    int64_t versionAt(int64_t now) const { return currentVersion(baseVersion, interval, periodStart, now); }
+};
+
+struct StatisticValue {
+    int64_t value = 0;
+    int64_t reachOrder = 0;
+};
+
+struct LeaderboardRow {
+    std::string playerId;
+    std::string displayName;
+    int64_t value = 0;
+};
+
+// Sessions
+std::optional<Session> findSession(SqlConnection& c, const std::string& ticketHash);
+void insertSession(SqlConnection& c, const std::string& ticketHash, int64_t playerRef,
+                   const std::string& titleId, int64_t expiresAt);
+int64_t deleteSessionsExpiredBefore(SqlConnection& c, int64_t before);
+void deleteSessionsOf(SqlConnection& c, int64_t playerRef);
+
+// Players and their linked logins
+std::optional<Login> findLogin(SqlConnection& c, const std::string& titleId, const std::string& kind,
+                               const std::string& key);
+// False when the login already exists (another process may have linked it a moment ago).
+bool insertLogin(SqlConnection& c, const std::string& titleId, const std::string& kind,
+                 const std::string& key, int64_t playerRef, const std::string& secretHash);
+void updateLoginSecret(SqlConnection& c, const std::string& titleId, const std::string& kind,
+                       const std::string& key, const std::string& secretHash);
+int64_t insertPlayer(SqlConnection& c, const std::string& titleId, const std::string& playerId, int64_t now);
+std::optional<Player> findPlayer(SqlConnection& c, int64_t playerRef);
+std::optional<Player> findPlayerById(SqlConnection& c, const std::string& titleId,
+                                     const std::string& playerId);
+void touchLastLogin(SqlConnection& c, int64_t playerRef, int64_t now);
+void setDisplayName(SqlConnection& c, int64_t playerRef, const std::string& name);
+void setBanned(SqlConnection& c, int64_t playerRef, bool banned, const std::string& reason);
+
+// User data. bumpDataVersion also locks the player's row until the transaction ends.
+struct DataVersion {
+    int64_t version = 0;
+    int64_t totalSize = 0;
+};
+DataVersion bumpDataVersion(SqlConnection& c, int64_t playerRef);
+// Key -> bytes (key and value) of every entry the player has.
+std::map<std::string, int64_t> userDataSizes(SqlConnection& c, int64_t playerRef);
+void upsertUserData(SqlConnection& c, int64_t playerRef, const std::string& key, const std::string& value,
+                    bool isPublic, int64_t nowMs);
+void deleteUserData(SqlConnection& c, int64_t playerRef, const std::string& key);
+void setDataSize(SqlConnection& c, int64_t playerRef, int64_t size);
+std::vector<UserDataEntry> listUserData(SqlConnection& c, int64_t playerRef);
+int64_t dataVersionOf(SqlConnection& c, int64_t playerRef);
+
+// Title data
+std::vector<std::pair<std::string, std::string>> listTitleData(SqlConnection& c, const std::string& titleId);
+void setTitleData(SqlConnection& c, const std::string& titleId, const std::string& key,
+                  const std::string& value);
+void deleteTitleData(SqlConnection& c, const std::string& titleId, const std::string& key);
+
+// Statistics
+std::optional<StatisticDefinition> findDefinition(SqlConnection& c, const std::string& titleId,
+                                                  const std::string& name);
+// Creates the definition unless it exists; either way returns what is stored.
+StatisticDefinition ensureDefinition(SqlConnection& c, const std::string& titleId,
+                                     const StatisticDefinition& fresh);
+void updateDefinition(SqlConnection& c, const std::string& titleId, const StatisticDefinition& definition);
+std::vector<StatisticDefinition> listDefinitions(SqlConnection& c, const std::string& titleId);
+std::optional<StatisticValue> findValue(SqlConnection& c, const std::string& titleId, const std::string& name,
+                                        int64_t version, int64_t playerRef);
+void upsertValue(SqlConnection& c, const std::string& titleId, const std::string& name, int64_t version,
+                 int64_t playerRef, StatisticValue value);
+// Ranked best first; equal values in the order they were reached.
+std::vector<LeaderboardRow> leaderboardPage(SqlConnection& c, const std::string& titleId,
+                                            const std::string& name, int64_t version, int64_t offset,
+                                            int64_t limit);
+int64_t countEntries(SqlConnection& c, const std::string& titleId, const std::string& name, int64_t version);
+// The 0-based place of a stored value.
+int64_t positionOf(SqlConnection& c, const std::string& titleId, const std::string& name, int64_t version,
+                   int64_t playerRef, StatisticValue value);
+
+}  // namespace hr::server::records

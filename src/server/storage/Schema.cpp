@@ -1,0 +1,191 @@
+#include "server/storage/Schema.h"
+
+#include <string>
+#include <vector>
+
+namespace hr::server {
+
+namespace {
+
+struct Migration {
+    const char* sqlite;
+    const char* postgres;
+};
+
+// Append only: a released migration is never edited, a change is a new entry.
+const std::vector<Migration>& migrations() {
+    static const std::vector<Migration> list = {
+        {R"(
+-- Tables of small rows keyed by a composite key are stored in that key's order (WITHOUT
+-- ROWID): one B-tree per table instead of a table and its key index, so fewer pages change
+-- per write. user_data keeps its rowid: its rows hold whole saves, too large for that form.
+CREATE TABLE players (
+    id INTEGER PRIMARY KEY,
+    title_id TEXT NOT NULL,
+    player_id TEXT NOT NULL UNIQUE,
+    display_name TEXT NOT NULL DEFAULT '',
+    created_at INTEGER NOT NULL,
+    last_login_at INTEGER NOT NULL,
+    banned INTEGER NOT NULL DEFAULT 0,
+    ban_reason TEXT NOT NULL DEFAULT '',
+    data_version INTEGER NOT NULL DEFAULT 0,
+    data_size INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE logins (
+    title_id TEXT NOT NULL,
+    kind TEXT NOT NULL,
+    login_key TEXT NOT NULL,
+    player_ref INTEGER NOT NULL REFERENCES players(id),
+    secret_hash TEXT NOT NULL DEFAULT '',
+    PRIMARY KEY (title_id, kind, login_key)
+) WITHOUT ROWID;
+CREATE TABLE sessions (
+    ticket_hash TEXT PRIMARY KEY,
+    player_ref INTEGER NOT NULL REFERENCES players(id),
+    title_id TEXT NOT NULL,
+    expires_at INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX sessions_by_expiry ON sessions (expires_at);
+-- value last: a long save spills into overflow pages, and the columns before it stay cheap to read
+CREATE TABLE user_data (
+    player_ref INTEGER NOT NULL REFERENCES players(id),
+    data_key TEXT NOT NULL,
+    size INTEGER NOT NULL,
+    is_public INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    value TEXT NOT NULL,
+    PRIMARY KEY (player_ref, data_key)
+);
+CREATE TABLE title_data (
+    title_id TEXT NOT NULL,
+    data_key TEXT NOT NULL,
+    value TEXT NOT NULL,
+    PRIMARY KEY (title_id, data_key)
+) WITHOUT ROWID;
+CREATE TABLE statistic_definitions (
+    title_id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    aggregation TEXT NOT NULL,
+    reset_interval TEXT NOT NULL,
+    base_version INTEGER NOT NULL,
+    period_start INTEGER NOT NULL,
+    PRIMARY KEY (title_id, name)
+) WITHOUT ROWID;
+CREATE TABLE statistic_values (
+    title_id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    version INTEGER NOT NULL,
+    player_ref INTEGER NOT NULL REFERENCES players(id),
+    value INTEGER NOT NULL,
+    reach_order INTEGER NOT NULL,
+    PRIMARY KEY (title_id, name, version, player_ref)
+) WITHOUT ROWID;
+CREATE INDEX statistic_ranking ON statistic_values (title_id, name, version, value DESC, reach_order, player_ref);
+)",
+         R"(
+CREATE TABLE players (
+    id BIGSERIAL PRIMARY KEY,
+    title_id TEXT NOT NULL,
+    player_id TEXT NOT NULL UNIQUE,
+    display_name TEXT NOT NULL DEFAULT '',
+    created_at BIGINT NOT NULL,
+    last_login_at BIGINT NOT NULL,
+    banned INTEGER NOT NULL DEFAULT 0,
+    ban_reason TEXT NOT NULL DEFAULT '',
+    data_version BIGINT NOT NULL DEFAULT 0,
+    data_size BIGINT NOT NULL DEFAULT 0
+);
+CREATE TABLE logins (
+    title_id TEXT NOT NULL,
+    kind TEXT NOT NULL,
+    login_key TEXT NOT NULL,
+    player_ref BIGINT NOT NULL REFERENCES players(id),
+    secret_hash TEXT NOT NULL DEFAULT '',
+    PRIMARY KEY (title_id, kind, login_key)
+);
+CREATE TABLE sessions (
+    ticket_hash TEXT PRIMARY KEY,
+    player_ref BIGINT NOT NULL REFERENCES players(id),
+    title_id TEXT NOT NULL,
+    expires_at BIGINT NOT NULL
+);
+CREATE INDEX sessions_by_expiry ON sessions (expires_at);
+CREATE TABLE user_data (
+    player_ref BIGINT NOT NULL REFERENCES players(id),
+    data_key TEXT NOT NULL,
+    size BIGINT NOT NULL,
+    is_public INTEGER NOT NULL,
+    updated_at BIGINT NOT NULL,
+    value TEXT NOT NULL,
+    PRIMARY KEY (player_ref, data_key)
+);
+CREATE TABLE title_data (
+    title_id TEXT NOT NULL,
+    data_key TEXT NOT NULL,
+    value TEXT NOT NULL,
+    PRIMARY KEY (title_id, data_key)
+);
+CREATE TABLE statistic_definitions (
+    title_id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    aggregation TEXT NOT NULL,
+    reset_interval TEXT NOT NULL,
+    base_version BIGINT NOT NULL,
+    period_start BIGINT NOT NULL,
+    PRIMARY KEY (title_id, name)
+);
+CREATE TABLE statistic_values (
+    title_id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    version BIGINT NOT NULL,
+    player_ref BIGINT NOT NULL REFERENCES players(id),
+    value BIGINT NOT NULL,
+    reach_order BIGINT NOT NULL,
+    PRIMARY KEY (title_id, name, version, player_ref)
+);
+CREATE INDEX statistic_ranking ON statistic_values (title_id, name, version, value DESC, reach_order, player_ref);
+)"},
+    };
+    return list;
+}
+
+const SqlStatement kReadVersion("SELECT version FROM schema_version");
+const SqlStatement kInsertVersion("INSERT INTO schema_version (version) VALUES ($1)");
+const SqlStatement kUpdateVersion("UPDATE schema_version SET version = $1");
+
+}  // namespace
+
+int latestSchemaVersion() {
+    return static_cast<int>(migrations().size());
+}
+
+int migrateSchema(SqlConnection& connection) {
+    const bool postgres = connection.dialect() == SqlDialect::Postgres;
+    connection.begin();
+    try {
+        // One migrating process at a time; the others wait here and then find nothing to do.
+        if (postgres) connection.executeScript("SELECT pg_advisory_xact_lock(727100)");
+        connection.executeScript("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+        auto rows = connection.query(kReadVersion, {});
+        int version = 0;
+        if (rows.empty())
+            connection.execute(kInsertVersion, {int64_t{0}});
+        else
+            version = static_cast<int>(rows.front().integer(0));
+        if (version > latestSchemaVersion())
+            throw SqlError("the database was written by a newer server (schema " + std::to_string(version) +
+                           ")");
+        for (int v = version; v < latestSchemaVersion(); ++v) {
+            const Migration& m = migrations()[v];
+            connection.executeScript(postgres ? m.postgres : m.sqlite);
+        }
+        connection.execute(kUpdateVersion, {int64_t{latestSchemaVersion()}});
+        connection.commit();
+    } catch (...) {
+        connection.rollback();
+        throw;
+    }
+    return latestSchemaVersion();
+}
+
+}  // namespace hr::server

@@ -1,0 +1,73 @@
+#pragma once
+// One connection to the database, the single interface both stores sit behind.
+//
+// Statements are written once with $1, $2 ... placeholders (both SQLite and PostgreSQL read that
+// form), prepared on first use on each connection and kept; values are always bound, never
+// pasted into the text. A connection is used by one thread at a time.
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace hr::server {
+
+enum class SqlDialect { Sqlite, Postgres };
+
+using SqlValue = std::variant<std::nullptr_t, int64_t, std::string>;
+
+struct SqlRow {
+    std::vector<SqlValue> values;
+    bool isNull(size_t i) const { return std::holds_alternative<std::nullptr_t>(values.at(i)); }
+    int64_t integer(size_t i) const;
+    std::string text(size_t i) const;
+};
+
+// A statement known to every connection; define them as static objects.
+class SqlStatement {
+  public:
+    explicit SqlStatement(const char* sql);
+    int id() const { return id_; }
+    const char* sql() const { return sql_; }
+
+  private:
+    int id_;
+    const char* sql_;
+};
+
+struct SqlError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class SqlConnection {
+  public:
+    virtual ~SqlConnection() = default;
+    virtual SqlDialect dialect() const = 0;
+
+    virtual std::vector<SqlRow> query(const SqlStatement& statement,
+                                      std::initializer_list<SqlValue> params) = 0;
+    // The number of rows changed.
+    virtual int64_t execute(const SqlStatement& statement, std::initializer_list<SqlValue> params) = 0;
+    // Schema changes and transaction control: fixed texts without parameters.
+    virtual void executeScript(const std::string& sql) = 0;
+
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    // One nesting level inside a transaction, for undoing a single write of a batch.
+    virtual void savepoint() = 0;
+    virtual void releaseSavepoint() = 0;
+    virtual void rollbackToSavepoint() = 0;
+};
+
+// "postgres://..." or "postgresql://..." opens PostgreSQL; anything else is an SQLite file path.
+std::unique_ptr<SqlConnection> openSqlConnection(const std::string& location);
+bool isPostgresLocation(const std::string& location);
+
+std::unique_ptr<SqlConnection> openSqlite(const std::string& path);
+std::unique_ptr<SqlConnection> openPostgres(const std::string& url);
+
+}  // namespace hr::server
