@@ -26,14 +26,10 @@ server_pid=$!
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
 port=$(cat "$work/port")
 echo "server on port $port, pinned to cores 0-1; load on cores 2-$((cores - 1))"
-cpu_before=$(awk '{print $14 + $15}' /proc/$server_pid/stat)
-taskset -c 2-$((cores - 1)) "$load" --url "http://127.0.0.1:$port" --title LOAD "$@" | tee "$work/load.txt"
-cpu_after=$(awk '{print $14 + $15}' /proc/$server_pid/stat)
-ticks=$(getconf CLK_TCK)
-requests=$(curl -s "http://127.0.0.1:$port/metrics" | awk '/^hr_request_seconds_count/ {print $2}')
-# CPU time is what the server spent, whatever else the machine was doing at the time.
-awk -v b="$cpu_before" -v a="$cpu_after" -v t="$ticks" -v n="$requests" \
-  'BEGIN { printf "server CPU: %.1f s for %d requests (logins included): %.0f us per request\n", (a-b)/t, n, (a-b)/t*1e6/n }'
+# The server's CPU time over the measured window is what it spent, whatever else the machine
+# was doing at the time.
+taskset -c 2-$((cores - 1)) "$load" --url "http://127.0.0.1:$port" --title LOAD --server-pid $server_pid "$@" |
+  tee "$work/load.txt"
 echo "machine load while running: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "server-side latency (seconds, cumulative buckets):"
 curl -s "http://127.0.0.1:$port/metrics" | grep -E "^hr_request_seconds_bucket|^hr_write_batches_total|^hr_writes_total"

@@ -14,11 +14,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/net/ApiReply.h"
 #include "platform/net/HttpClient.h"
@@ -40,6 +44,7 @@ struct Options {
     int connections = 32;  // per load thread
     std::string
         only;  // one kind of call alone ("save", "time", "titledata", "stats", "tourn"), for profiling
+    int serverPid = 0;  // when given, the server's CPU time over the measured window is reported
 };
 
 enum Kind { Save, Time, TitleData, Statistics, TournamentScore, KindCount };
@@ -59,7 +64,9 @@ struct Results {
     uint64_t late = 0;
 };
 
-std::string saveBody(int player) {
+// Every save differs from the one before, as the game's do: the save text (its head stands in
+// for the compressed record, which changes throughout), the time played and the resources.
+std::string saveBody(int player, int round) {
     // About the size of a real save text: base64 of the compressed record.
     static const std::string save = [] {
         std::string s;
@@ -68,9 +75,12 @@ std::string saveBody(int player) {
         for (int i = 0; i < 8192; ++i) s.push_back(alphabet[random() % 64]);
         return s;
     }();
-    return std::string(R"({"Permission":"Public","Data":{"UserData":")") + save + R"(","HighestWave":")" +
-           std::to_string(100 + player % 5000) + R"(","TimePlayed":"123456","MoneySpent":"0",)" +
-           R"("Resources":"Gold: 1,234,567 // BPs: 1,234 // Gems: 56","AutoBanned":"False"}})";
+    const std::string head = std::to_string(player) + "x" + std::to_string(round);
+    return std::string(R"({"Permission":"Public","Data":{"UserData":")") + head + save.substr(head.size()) +
+           R"(","HighestWave":")" + std::to_string(100 + player % 5000 + round / 4) + R"(","TimePlayed":")" +
+           std::to_string(123456 + round * 30) + R"(","MoneySpent":"0",)" +
+           R"("Resources":"Gold: )" + std::to_string(1234567 + round * 1000) +
+           R"( // BPs: 1,234 // Gems: 56","AutoBanned":"False"}})";
 }
 
 // What the game sends each minute: the wave reached and the running spend as they stand, and
@@ -150,7 +160,7 @@ void runPlayers(const Options& o, int first, int count, Clock::time_point start,
                 std::string path, body;
                 switch (k) {
                     case Save:
-                        path = "/Client/UpdateUserData", body = saveBody(first + i);
+                        path = "/Client/UpdateUserData", body = saveBody(first + i, ++round);
                         break;
                     case Time:
                         path = "/Client/GetTime", body = "{}";
@@ -182,6 +192,26 @@ void runPlayers(const Options& o, int first, int count, Clock::time_point start,
         if (client.poll() == 0 && !sent) std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     while (client.pendingCount() > 0) client.poll();
+}
+
+// User plus system CPU seconds a process has used so far, from /proc; 0 if it cannot be read.
+double cpuSecondsOf(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name in parentheses may hold spaces: count the fields after its closing one.
+    auto close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double user = 0, system = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14) user = std::atof(field.c_str());
+        if (i == 15) {
+            system = std::atof(field.c_str());
+            break;
+        }
+    }
+    return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 double percentile(std::vector<double>& v, double p) {
@@ -216,6 +246,8 @@ int main(int argc, char** argv) {
             o.connections = std::atoi(value);
         else if (flag == "--only")
             o.only = value;
+        else if (flag == "--server-pid")
+            o.serverPid = std::atoi(value);
         else {
             std::fprintf(stderr, "unknown flag %s\n", flag.c_str());
             return 2;
@@ -246,6 +278,13 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (Clock::now() > start)
         std::printf("warning: logins took longer than the setup time; the start is late\n");
+    double cpuAtMeasureFrom = 0, cpuAtEnd = 0;
+    if (o.serverPid) {
+        std::this_thread::sleep_until(measureFrom);
+        cpuAtMeasureFrom = cpuSecondsOf(o.serverPid);
+        std::this_thread::sleep_until(end);
+        cpuAtEnd = cpuSecondsOf(o.serverPid);
+    }
     for (auto& t : threads) t.join();
 
     std::vector<double> all;
@@ -273,5 +312,10 @@ int main(int argc, char** argv) {
         if (o.only.empty() || o.only == kKindFlags[k]) perPlayer += 1.0 / kPeriodSeconds[k];
     std::printf("throughput: %.0f requests/s over %.0f s (target load %.0f requests/s)\n", rps, o.duration,
                 o.players * o.speedup * perPlayer);
+    if (o.serverPid) {
+        const double cpu = cpuAtEnd - cpuAtMeasureFrom;
+        std::printf("server CPU over the measured window: %.1f s, %.0f us per request, %.2f cores busy\n", cpu,
+                    cpu * 1e6 / std::max(1.0, rps * o.duration), cpu / o.duration);
+    }
     return 0;
 }
