@@ -116,6 +116,12 @@ void BackendService::handleAdmin(const std::string& op, const ApiCall& call, Res
             bans.emplace_back(f.requiredString("PlayFabId", 1, 128), "");
         }
         f.finish();
+        // Cached sessions forget their ban state once the change is committed, not before: a
+        // call in between would cache the old state again.
+        Respond forgetSessionsThenRespond = [this, respond = std::move(respond)](Reply reply) {
+            sessions_.clear();
+            respond(std::move(reply));
+        };
         return writeThenRespond(
             [=](SqlConnection& c) {
                 nlohmann::json data = nlohmann::json::array();
@@ -125,7 +131,7 @@ void BackendService::handleAdmin(const std::string& op, const ApiCall& call, Res
                 }
                 return okReply({{"BanData", data}});
             },
-            std::move(respond));
+            std::move(forgetSessionsThenRespond));
     }
     if (op == "AddEmailLogin") {
         std::string email = f.requiredString("Email", 3, 254);

@@ -28,6 +28,7 @@ BackendService::BackendService(const ServerSettings& settings, Database& databas
     : settings_(settings),
       db_(database),
       rateLimiter_(settings.rateLimitPerSecond, settings.rateLimitBurst),
+      sessions_(settings.sessionCacheSeconds),
       passwordWork_(1) {}
 
 std::string BackendService::titleFromHost(const std::string& host) const {
@@ -91,9 +92,14 @@ void BackendService::handle(const ApiCall& call, Respond respond) {
 BackendService::Caller BackendService::authenticate(const ApiCall& call) {
     if (call.authorization.empty())
         throw ApiError(ErrorKind::NotAuthenticated, "This call needs the X-Authorization header of a login.");
-    auto session =
-        db_.read([&](SqlConnection& c) { return records::findSession(c, sha256Hex(call.authorization)); });
-    if (!session) throw ApiError(ErrorKind::InvalidSessionTicket, "The session ticket is not valid.");
+    const std::string ticketHash = sha256Hex(call.authorization);
+    const double now = steadySeconds();
+    auto session = sessions_.find(ticketHash, now);
+    if (!session) {
+        session = db_.read([&](SqlConnection& c) { return records::findSession(c, ticketHash); });
+        if (!session) throw ApiError(ErrorKind::InvalidSessionTicket, "The session ticket is not valid.");
+        sessions_.remember(ticketHash, *session, now);
+    }
     // A ticket works only for the title it was issued for, and only while this server serves it.
     if (!settings_.titles.count(session->titleId) ||
         (!call.hostTitle.empty() && call.hostTitle != session->titleId))

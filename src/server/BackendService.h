@@ -16,6 +16,7 @@
 
 #include "server/RateLimiter.h"
 #include "server/ServerSettings.h"
+#include "server/SessionCache.h"
 #include "server/TaskPool.h"
 #include "server/api/Reply.h"
 #include "server/api/RequestFields.h"
@@ -89,6 +90,7 @@ class BackendService {
     const ServerSettings& settings_;
     Database& db_;
     RateLimiter rateLimiter_;
+    SessionCache sessions_;
     TaskPool passwordWork_;
 
     struct CachedTitleData {

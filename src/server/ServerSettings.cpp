@@ -63,6 +63,9 @@ Options (environment variable in brackets):
   --rate-limit N          sustained calls per second per player (default 10)
   --rate-burst N          calls a player may make at once (default 60)
   --title-data-cache S    seconds title data may be cached per process (default 5)
+  --session-cache S       seconds a session read once is trusted without the database; a ban
+                          made on another process or by the admin command reaches it within
+                          that time (default 60, 0 reads every call)
   --access-log            log one line per request
   --help                  show this text
 
@@ -138,6 +141,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             number(s.rateLimitBurst, 1, 1e9);
         } else if (a == "--title-data-cache") {
             number(s.titleDataCacheSeconds, 0, 3600);
+        } else if (a == "--session-cache") {
+            number(s.sessionCacheSeconds, 0, 3600);
         } else if (a == "--access-log") {
             s.accessLog = true;
         } else {

@@ -29,6 +29,9 @@ struct ServerSettings {
     double rateLimitPerSecond = 10.0;   // sustained calls per player
     double rateLimitBurst = 60.0;       // calls a player may make at once
     int64_t titleDataCacheSeconds = 5;  // how stale title data may be in a process
+    // How long a process may answer from a session it read before; a ban made on another
+    // process reaches the session's calls here within that time.
+    double sessionCacheSeconds = 60;
     size_t writeBatchMax = 512;
     bool accessLog = false;  // one line per request
 };

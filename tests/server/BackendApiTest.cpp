@@ -423,6 +423,8 @@ TEST_P(BackendTest, APlayerCallingTooOftenGets429) {
 
 TEST_P(BackendTest, ABannedPlayerCanNeitherLogInNorCall) {
     auto [ticket, playerId] = server().newPlayer(title_, "cheater");
+    // A call first, so that the server has the session in hand when the ban comes.
+    ASSERT_EQ(server().call("/Client/GetTime", json::object(), ticket).http, 200);
     ASSERT_EQ(admin("BanUsers", {{"Bans", {{{"PlayFabId", playerId}, {"Reason", "impossible wave"}}}}}).http,
               200);
     EXPECT_EQ(login("cheater").errorCode, 1002);  // AccountBanned

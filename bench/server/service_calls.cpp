@@ -1,0 +1,255 @@
+// The backend's calls without the network: BackendService::handle on a real SQLite file with a
+// population of players, one benchmark per call of the game's traffic. Each reports the CPU the
+// whole process spent per call (the writer thread included), which is what bounds throughput on
+// the server's two cores; wall time per call shows whether the writer keeps up.
+//
+//   build/release/bench/server/hr_bench_service_calls [--benchmark_filter=Save]
+//   HR_BENCH_PLAYERS=100000 build/release/bench/server/hr_bench_service_calls
+//
+// Under callgrind (valgrind --tool=callgrind ... --benchmark_filter=Save) it gives the
+// instructions of one kind of call.
+#include <benchmark/benchmark.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "server/AdminOperations.h"
+#include "server/BackendService.h"
+#include "server/Crypto.h"
+#include "server/ServerTime.h"
+
+namespace {
+
+using namespace hr::server;
+
+const char* const kTitle = "LOAD";
+const char* const kStatisticNames[8] = {"最高波数",           "总波数",       "击杀敌人",     "花费的资金（总计）",
+                                        "花费的资金（每日）", "挑战地图击杀", "史诗Boss击杀", "兽人部落击杀"};
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Counts calls in flight so that a benchmark can keep the writer fed and wait for the rest.
+class InFlight {
+  public:
+    void started() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return count_ < kWindow; });
+        ++count_;
+    }
+    void finished(const Reply& reply) {
+        std::lock_guard lock(mutex_);
+        if (reply.status != 200) ++failures_;
+        --count_;
+        changed_.notify_all();
+    }
+    void drain() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return count_ == 0; });
+    }
+    int failures() const { return failures_; }
+
+  private:
+    static constexpr int kWindow = 512;  // about what many connections keep waiting on the writer
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int count_ = 0;
+    int failures_ = 0;
+};
+
+// One SQLite file with players who have logged in, saved and sent their statistics once.
+class Population {
+  public:
+    static Population& instance() {
+        static Population population;
+        return population;
+    }
+
+    BackendService& service() { return *service_; }
+    const std::string& ticket(size_t i) const { return tickets_[i % tickets_.size()]; }
+    size_t size() const { return tickets_.size(); }
+    int nextRound() { return ++round_; }
+
+    // Runs a call to its answer, keeping up to a window of calls in flight.
+    void call(const std::string& path, std::string body, const std::string& ticket) {
+        ApiCall c;
+        c.path = path;
+        c.body = std::move(body);
+        c.authorization = ticket;
+        inFlight_.started();
+        service_->handle(c, [this](Reply reply) { inFlight_.finished(reply); });
+    }
+    void drain() { inFlight_.drain(); }
+    int failures() const { return inFlight_.failures(); }
+
+  private:
+    Population() {
+        initCrypto();
+        folder_ = std::filesystem::temp_directory_path() / ("hr-bench-service-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_);
+        settings_.database = (folder_ / "bench.sqlite").string();
+        settings_.titles = {kTitle};
+        settings_.rateLimitPerSecond = 1e9;
+        settings_.rateLimitBurst = 1e9;
+        database_ = std::make_unique<Database>(settings_.database, settings_.writeBatchMax);
+        database_->writeAndWait([](SqlConnection& c) {
+            const int64_t now = unixSecondsNow();
+            for (int i = 0; i < 8; ++i) {
+                const bool standing = i == 0 || i == 3;  // the wave reached and the total spend
+                admin::defineStatistic(c, kTitle, kStatisticNames[i],
+                                       standing ? Aggregation::Last : Aggregation::Sum,
+                                       i == 0 ? ResetInterval::Month
+                                       : i == 3 ? ResetInterval::Never
+                                                : ResetInterval::Day,
+                                       now, admin::DefineMode::Create);
+            }
+        });
+        service_ = std::make_unique<BackendService>(settings_, *database_);
+
+        const char* env = std::getenv("HR_BENCH_PLAYERS");
+        const size_t players = env ? std::strtoul(env, nullptr, 10) : 20000;
+        tickets_.resize(players);
+        for (size_t i = 0; i < players; ++i) {
+            ApiCall login;
+            login.path = "/Client/LoginWithAndroidDeviceID";
+            login.body = R"({"TitleId":"LOAD","AndroidDeviceId":"bench-)" + std::to_string(i) +
+                         R"(","CreateAccount":true})";
+            inFlight_.started();
+            service_->handle(login, [this, i](Reply reply) {
+                auto data = nlohmann::json::parse(reply.body);
+                tickets_[i] = data["data"]["SessionTicket"];
+                inFlight_.finished(reply);
+            });
+        }
+        drain();
+        for (size_t i = 0; i < players; ++i) {
+            call("/Client/UpdateUserData", saveBody(i, 0), tickets_[i]);
+            call("/Client/UpdatePlayerStatistics", statisticsBody(i, 0), tickets_[i]);
+            call("/Client/UpdatePlayerStatistics", tournamentBody(i, 0), tickets_[i]);
+        }
+        drain();
+    }
+
+  public:
+    ~Population() {
+        service_.reset();
+        database_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    // The same bodies as the load tool sends (bench/server/server_load.cpp).
+    static std::string saveBody(size_t player, int round) {
+        static const std::string save = [] {
+            std::string s;
+            std::mt19937 random(7);
+            const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+            for (int i = 0; i < 8192; ++i) s.push_back(alphabet[random() % 64]);
+            return s;
+        }();
+        const std::string head = std::to_string(player) + "x" + std::to_string(round);
+        return std::string(R"({"Permission":"Public","Data":{"UserData":")") + head +
+               save.substr(head.size()) + R"(","HighestWave":")" + std::to_string(100 + player % 5000 + round / 4) +
+               R"(","TimePlayed":")" + std::to_string(123456 + round * 30) + R"(","MoneySpent":"0",)" +
+               R"("Resources":"Gold: )" + std::to_string(1234567 + round * 1000) +
+               R"( // BPs: 1,234 // Gems: 56","AutoBanned":"False"}})";
+    }
+    static std::string statisticsBody(size_t player, int round) {
+        const int wave = static_cast<int>(100 + player % 5000) + round / 4;
+        const int values[8] = {wave, 2, static_cast<int>(60 + player % 40), static_cast<int>(1000 + player % 7),
+                               0,    0, round % 10 == 0 ? 1 : 0,           0};
+        std::string body = R"({"Statistics":[)";
+        for (int i = 0; i < 8; ++i) {
+            if (i) body += ",";
+            body += std::string(R"({"StatisticName":")") + kStatisticNames[i] + R"(","Value":)" +
+                    std::to_string(values[i]) + "}";
+        }
+        return body + "]}";
+    }
+    static std::string tournamentBody(size_t player, int round) {
+        return std::string(R"({"Statistics":[{"StatisticName":"Tourn B)") + std::to_string(1 + player % 12) +
+               R"(","Value":)" + std::to_string(round * 100000 + static_cast<int>(player % 86400)) + "}]}";
+    }
+
+  private:
+    std::filesystem::path folder_;
+    ServerSettings settings_;
+    std::unique_ptr<Database> database_;
+    std::unique_ptr<BackendService> service_;
+    std::vector<std::string> tickets_;
+    InFlight inFlight_;
+    int round_ = 0;
+};
+
+enum class Call { Save, Time, TitleData, Statistics, Tournament };
+
+void runCalls(benchmark::State& state, Call kind) {
+    Population& population = Population::instance();
+    std::mt19937 random(42);
+    std::uniform_int_distribution<size_t> anyPlayer(0, population.size() - 1);
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        const size_t player = anyPlayer(random);
+        const std::string& ticket = population.ticket(player);
+        switch (kind) {
+            case Call::Save:
+                population.call("/Client/UpdateUserData", Population::saveBody(player, population.nextRound()),
+                                ticket);
+                break;
+            case Call::Time:
+                population.call("/Client/GetTime", "{}", ticket);
+                break;
+            case Call::TitleData:
+                population.call("/Client/GetTitleData", "{}", ticket);
+                break;
+            case Call::Statistics:
+                population.call("/Client/UpdatePlayerStatistics",
+                                Population::statisticsBody(player, population.nextRound()), ticket);
+                break;
+            case Call::Tournament:
+                population.call("/Client/UpdatePlayerStatistics",
+                                Population::tournamentBody(player, population.nextRound()), ticket);
+                break;
+        }
+    }
+    population.drain();
+    const double cpu = processCpuSeconds() - cpuBefore;
+    state.counters["process_cpu_us"] =
+        benchmark::Counter(cpu * 1e6 / static_cast<double>(state.iterations()));
+    if (population.failures() > 0) state.SkipWithError("some calls failed");
+}
+
+void BM_Save(benchmark::State& state) {
+    runCalls(state, Call::Save);
+}
+void BM_GetTime(benchmark::State& state) {
+    runCalls(state, Call::Time);
+}
+void BM_GetTitleData(benchmark::State& state) {
+    runCalls(state, Call::TitleData);
+}
+void BM_Statistics(benchmark::State& state) {
+    runCalls(state, Call::Statistics);
+}
+void BM_TournamentScore(benchmark::State& state) {
+    runCalls(state, Call::Tournament);
+}
+
+}  // namespace
+
+// Wall time matters: a write is done when its commit is, on the writer thread.
+BENCHMARK(BM_Save)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_GetTime)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_GetTitleData)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_Statistics)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_TournamentScore)->UseRealTime()->MinTime(2.0);
