@@ -433,6 +433,26 @@ TEST_P(BackendTest, ABannedPlayerCanNeitherLogInNorCall) {
     EXPECT_EQ(login("cheater").http, 200);
 }
 
+// Writes are committed together; one that fails after changing rows must be undone alone.
+TEST_P(BackendTest, AWriteThatFailsHalfWayIsUndoneAndTheWritesBesideItCommit) {
+    const std::string target = server().newPlayer(title_, "half-banned").second;
+    const std::string saver = server().newPlayer(title_, "saver").first;
+    std::vector<CallRequest> calls;
+    for (int i = 0; i < 20; ++i)
+        calls.push_back({"/Client/UpdateUserData", {{"Data", {{"K" + std::to_string(i), "v"}}}}, saver, {}});
+    // The first player is banned before the missing second one fails the call.
+    calls.insert(calls.begin() + 10,
+                 CallRequest{"/Admin/BanUsers",
+                             {{"Bans", {{{"PlayFabId", target}}, {{"PlayFabId", "0000000000000000"}}}}},
+                             "",
+                             {{"X-SecretKey", ServerProcess::adminKey()}}});
+    std::vector<CallResult> results = server().callAll(calls);
+    for (size_t i = 0; i < results.size(); ++i)
+        EXPECT_EQ(results[i].errorCode, i == 10 ? 1001 : 0) << "call " << i;  // AccountNotFound
+    EXPECT_EQ(login("half-banned").http, 200);
+    EXPECT_EQ(server().call("/Client/GetUserData", json::object(), saver).data["Data"].size(), 20u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, BackendTest, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& param) { return param.param; });
 

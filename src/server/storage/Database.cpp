@@ -150,24 +150,48 @@ void Database::writerLoop() {
     }
 }
 
+bool Database::runWrites(std::vector<PendingWrite>& batch, std::vector<std::exception_ptr>& results,
+                         bool eachInSavepoint) {
+    writer_->begin();
+    for (size_t i = 0; i < batch.size(); ++i) {
+        if (eachInSavepoint) writer_->savepoint();
+        const int64_t changesBefore = writer_->changeMark();
+        // A write refused before it changed anything needs no undoing. One that failed half-way,
+        // or on a database error (after which PostgreSQL refuses the rest of the transaction),
+        // is undone by its savepoint, or else only with the whole transaction.
+        bool needsUndo = false;
+        try {
+            batch[i].op(*writer_);
+        } catch (const SqlError&) {
+            results[i] = std::current_exception();
+            needsUndo = true;
+        } catch (...) {
+            results[i] = std::current_exception();
+            needsUndo = writer_->changeMark() != changesBefore;
+        }
+        if (eachInSavepoint) {
+            if (results[i]) writer_->rollbackToSavepoint();
+            writer_->releaseSavepoint();
+        } else if (needsUndo) {
+            writer_->rollback();
+            return false;
+        }
+    }
+    writer_->commit();
+    return true;
+}
+
 void Database::runBatch(std::vector<PendingWrite>& batch) {
     std::vector<std::exception_ptr> results(batch.size());
     std::exception_ptr batchError;
     try {
         if (!writer_) writer_ = openSqlConnection(location_);
-        writer_->begin();
-        for (size_t i = 0; i < batch.size(); ++i) {
-            writer_->savepoint();
-            try {
-                batch[i].op(*writer_);
-                writer_->releaseSavepoint();
-            } catch (...) {
-                results[i] = std::current_exception();
-                writer_->rollbackToSavepoint();
-                writer_->releaseSavepoint();
-            }
+        // Nearly every batch commits as it is; a savepoint around each write, which costs a
+        // copy of every page it touches, is only paid again for a batch in which one failed.
+        if (!runWrites(batch, results, false)) {
+            results.assign(batch.size(), nullptr);
+            runWrites(batch, results, true);
         }
-        writer_->commit();
     } catch (const std::exception& e) {
         batchError = std::current_exception();
         Log::error(std::string("event=write_batch_failed reason=\"") + e.what() + "\"");

@@ -4,8 +4,7 @@
 // Reads run on the calling thread on a pooled connection. Writes are queued and run by the
 // single writer, which commits everything waiting in one transaction (group commit): one
 // disk sync is shared by a whole batch, and with SQLite there is never a lock to wait for.
-// Each write runs inside its own savepoint, so one that fails is undone alone while the rest of
-// its batch commits. A write's completion runs on the writer thread after its commit (or
+// A write that fails is undone alone while the rest of its batch commits. A write's completion runs on the writer thread after its commit (or
 // failure); only then may the caller acknowledge it.
 
 #include <atomic>
@@ -74,6 +73,10 @@ class Database {
 
     void writerLoop();
     void runBatch(std::vector<PendingWrite>& batch);
+    // One transaction over the batch; false when a write failed in a way that needs the whole
+    // transaction undone (it is, and the caller runs the batch again with savepoints).
+    bool runWrites(std::vector<PendingWrite>& batch, std::vector<std::exception_ptr>& results,
+                   bool eachInSavepoint);
     void checkpointLoop();
 
     std::string location_;

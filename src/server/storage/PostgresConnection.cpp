@@ -45,6 +45,7 @@ class PostgresConnection final : public SqlConnection {
     }
 
     void executeScript(const std::string& sql) override {
+        ++statementsRun_;
         try {
             if (tx_) {
                 tx_->exec(sql);
@@ -76,12 +77,16 @@ class PostgresConnection final : public SqlConnection {
         tx_.reset();
     }
 
+    // Counting statements rather than rows: PostgreSQL's row counts mix rows read with rows
+    // changed, and counting more than changed only costs a retry.
+    int64_t changeMark() override { return statementsRun_; }
     void savepoint() override { executeScript("SAVEPOINT one_write"); }
     void releaseSavepoint() override { executeScript("RELEASE SAVEPOINT one_write"); }
     void rollbackToSavepoint() override { executeScript("ROLLBACK TO SAVEPOINT one_write"); }
 
   private:
     pqxx::result run(const SqlStatement& statement, std::initializer_list<SqlValue> params) {
+        ++statementsRun_;
         std::string name = "s" + std::to_string(statement.id());
         try {
             if (prepared_.size() <= static_cast<size_t>(statement.id())) prepared_.resize(statement.id() + 1);
@@ -122,6 +127,7 @@ class PostgresConnection final : public SqlConnection {
     pqxx::connection conn_;
     std::unique_ptr<pqxx::work> tx_;
     std::vector<bool> prepared_;
+    int64_t statementsRun_ = 0;
 };
 
 }  // namespace

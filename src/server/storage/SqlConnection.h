@@ -57,6 +57,9 @@ class SqlConnection {
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+    // A count that grows whenever a statement may have changed rows: equal before and after a
+    // step means the step changed nothing.
+    virtual int64_t changeMark() = 0;
     // One nesting level inside a transaction, for undoing a single write of a batch.
     virtual void savepoint() = 0;
     virtual void releaseSavepoint() = 0;

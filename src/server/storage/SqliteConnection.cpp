@@ -100,6 +100,7 @@ class SqliteConnection final : public SqlConnection {
     void rollback() override {
         if (!sqlite3_get_autocommit(db_)) executeScript("ROLLBACK");
     }
+    int64_t changeMark() override { return sqlite3_total_changes64(db_); }
     void savepoint() override { execute(kSavepoint, {}); }
     void releaseSavepoint() override { execute(kRelease, {}); }
     void rollbackToSavepoint() override { execute(kRollbackTo, {}); }
