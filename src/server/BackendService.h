@@ -17,6 +17,7 @@
 #include "server/RateLimiter.h"
 #include "server/ServerSettings.h"
 #include "server/SessionCache.h"
+#include "server/StatisticDefinitionCache.h"
 #include "server/TaskPool.h"
 #include "server/api/Reply.h"
 #include "server/api/RequestFields.h"
@@ -91,6 +92,7 @@ class BackendService {
     Database& db_;
     RateLimiter rateLimiter_;
     SessionCache sessions_;
+    StatisticDefinitionCache definitions_;  // used by the writer
     TaskPool passwordWork_;
 
     struct CachedTitleData {

@@ -265,21 +265,13 @@ void BackendService::updatePlayerStatistics(const Caller& caller, RequestFields&
     }
     f.finish();
     writeThenRespond(
-        [caller, updates](SqlConnection& c) {
+        [this, caller, updates](SqlConnection& c) {
             const int64_t now = unixSecondsNow();
+            definitions_.revalidate(c);
             for (const auto& [name, written] : updates) {
-                records::StatisticDefinition fresh;
-                fresh.name = name;
-                fresh.periodStart = now;
-                records::StatisticDefinition def = records::ensureDefinition(c, caller.titleId, fresh);
-                const int64_t version = def.versionAt(now);
-                auto stored = records::findValue(c, caller.titleId, name, version, caller.playerRef);
-                int64_t value =
-                    aggregate(def.aggregation, stored ? std::optional(stored->value) : std::nullopt, written);
-                // An unchanged value keeps its place among equals: it was reached earlier.
-                if (!stored || stored->value != value)
-                    records::upsertValue(c, caller.titleId, name, version, caller.playerRef,
-                                         records::StatisticValue{value, nextReachOrder()});
+                const records::StatisticDefinition def = definitions_.definitionOf(c, caller.titleId, name, now);
+                records::writeValue(c, def.id, def.versionAt(now), caller.playerRef, def.aggregation, written,
+                                    nextReachOrder());
             }
             return okReply(nlohmann::json::object());
         },
@@ -299,7 +291,7 @@ Reply BackendService::getLeaderboard(const Caller& caller, RequestFields& f) {
         // A statistic nobody has written yet is an empty board, not an error.
         const int64_t v = version ? *version : def ? def->versionAt(now) : 0;
         if (def) {
-            auto rows = records::leaderboardPage(c, caller.titleId, name, v, start, count);
+            auto rows = records::leaderboardPage(c, def->id, v, start, count);
             for (size_t i = 0; i < rows.size(); ++i)
                 board.push_back(leaderboardEntry(rows[i], start + static_cast<int64_t>(i)));
         }
@@ -322,18 +314,18 @@ Reply BackendService::getLeaderboardAroundPlayer(const Caller& caller, RequestFi
     return db_.read([&](SqlConnection& c) {
         auto def = records::findDefinition(c, caller.titleId, name);
         const int64_t v = version ? *version : def ? def->versionAt(now) : 0;
-        int64_t total = def ? records::countEntries(c, caller.titleId, name, v) : 0;
-        auto stored = def ? records::findValue(c, caller.titleId, name, v, target->ref) : std::nullopt;
+        int64_t total = def ? records::countEntries(c, def->id, v) : 0;
+        auto stored = def ? records::findValue(c, def->id, v, target->ref) : std::nullopt;
         // A player without a value stands after everyone else, with 0.
         const int64_t position =
-            stored ? records::positionOf(c, caller.titleId, name, v, target->ref, *stored) : total;
+            stored ? records::positionOf(c, def->id, v, target->ref, *stored) : total;
         const int64_t size = stored ? total : total + 1;
         int64_t first = std::max<int64_t>(0, std::min(position - (count - 1) / 2, size - count));
         int64_t last = std::min(size, first + count);  // exclusive
         nlohmann::json board = nlohmann::json::array();
         if (def && first < total) {
             auto rows =
-                records::leaderboardPage(c, caller.titleId, name, v, first, std::min(last, total) - first);
+                records::leaderboardPage(c, def->id, v, first, std::min(last, total) - first);
             for (size_t i = 0; i < rows.size(); ++i)
                 board.push_back(leaderboardEntry(rows[i], first + static_cast<int64_t>(i)));
         }

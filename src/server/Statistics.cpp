@@ -62,19 +62,6 @@ const char* resetIntervalName(ResetInterval interval) {
     }
 }
 
-int64_t aggregate(Aggregation aggregation, std::optional<int64_t> stored, int64_t written) {
-    if (!stored) return written;
-    switch (aggregation) {
-        case Aggregation::Max:
-            return std::max(*stored, written);
-        case Aggregation::Sum:
-            return std::clamp<int64_t>(*stored + written, std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max());
-        default:
-            return written;
-    }
-}
-
 int64_t periodIndex(ResetInterval interval, int64_t unixSeconds) {
     const int64_t day = floorDiv(unixSeconds, 86400);
     switch (interval) {

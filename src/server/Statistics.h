@@ -20,9 +20,6 @@ std::optional<ResetInterval> parseResetInterval(std::string_view text);
 const char* aggregationName(Aggregation aggregation);
 const char* resetIntervalName(ResetInterval interval);
 
-// The statistic value after a write; sums are held within the 32-bit range the protocol carries.
-int64_t aggregate(Aggregation aggregation, std::optional<int64_t> stored, int64_t written);
-
 // Which period of the interval a moment (Unix seconds, UTC) falls in; 0 for Never.
 int64_t periodIndex(ResetInterval interval, int64_t unixSeconds);
 int64_t currentVersion(int64_t baseVersion, ResetInterval interval, int64_t periodStart, int64_t now);

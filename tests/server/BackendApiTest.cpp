@@ -382,6 +382,17 @@ TEST_P(BackendTest, AggregationAndVersionResets) {
     EXPECT_EQ(value("Total").data["Leaderboard"][0]["StatValue"], 8);  // Sum
     EXPECT_EQ(value("Plain").data["Leaderboard"][0]["StatValue"], 3);  // Last, created on first write
     EXPECT_TRUE(value("Total").data.contains("NextReset"));
+    // Sums stay within the protocol's 32-bit range.
+    for (const char* name : {"High", "Low"})
+        ASSERT_EQ(admin("CreatePlayerStatisticDefinition", {{"StatisticName", name}, {"AggregationMethod", "Sum"}})
+                      .http,
+                  200);
+    for (int step : {0, 1}) {
+        postStatistic(ticket, "High", step == 0 ? 2147483000 : 1000);
+        postStatistic(ticket, "Low", step == 0 ? -2147483000 : -1000);
+    }
+    EXPECT_EQ(value("High").data["Leaderboard"][0]["StatValue"], 2147483647);
+    EXPECT_EQ(value("Low").data["Leaderboard"][0]["StatValue"], -2147483648LL);
 
     CallResult reset = admin("IncrementPlayerStatisticVersion", {{"StatisticName", "Total"}});
     EXPECT_EQ(reset.data["StatisticVersion"]["Version"], 1);

@@ -42,14 +42,6 @@ TEST(StatisticVersionTest, NextResetIsTheNextBoundary) {
     EXPECT_FALSE(nextReset(ResetInterval::Never, at(2026, 1, 1)).has_value());
 }
 
-TEST(StatisticAggregationTest, SumsStayWithinTheProtocolsRange) {
-    EXPECT_EQ(aggregate(Aggregation::Sum, 2147483000, 1000), 2147483647);
-    EXPECT_EQ(aggregate(Aggregation::Sum, -2147483000, -1000), -2147483648LL);
-    EXPECT_EQ(aggregate(Aggregation::Max, 7, 3), 7);
-    EXPECT_EQ(aggregate(Aggregation::Last, 7, 3), 3);
-    EXPECT_EQ(aggregate(Aggregation::Sum, std::nullopt, 3), 3);
-}
-
 TEST(TournamentDateTest, TheComingSundayOrWednesdayAtMidnight) {
     struct Case {
         int64_t now;

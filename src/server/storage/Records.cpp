@@ -1,5 +1,8 @@
 #include "server/storage/Records.h"
 
+#include <mutex>
+#include <random>
+
 namespace hr::server::records {
 
 namespace {
@@ -58,7 +61,7 @@ const SqlStatement kDeleteTitleData("DELETE FROM title_data WHERE title_id = $1 
 
 // Statistics
 const SqlStatement kFindDefinition(
-    "SELECT name, aggregation, reset_interval, base_version, period_start FROM statistic_definitions "
+    "SELECT id, name, aggregation, reset_interval, base_version, period_start FROM statistic_definitions "
     "WHERE title_id = $1 AND name = $2");
 const SqlStatement kInsertDefinition(
     "INSERT INTO statistic_definitions (title_id, name, aggregation, reset_interval, base_version, "
@@ -69,40 +72,66 @@ const SqlStatement kUpdateDefinition(
     "= $6 "
     "WHERE title_id = $1 AND name = $2");
 const SqlStatement kListDefinitions(
-    "SELECT name, aggregation, reset_interval, base_version, period_start FROM statistic_definitions "
+    "SELECT id, name, aggregation, reset_interval, base_version, period_start FROM statistic_definitions "
     "WHERE title_id = $1 ORDER BY name");
+const SqlStatement kDefinitionsGeneration("SELECT generation FROM statistic_definitions_generation");
+const SqlStatement kNewDefinitionsGeneration("UPDATE statistic_definitions_generation SET generation = $1");
 const SqlStatement kFindValue(
-    "SELECT value, reach_order FROM statistic_values "
-    "WHERE title_id = $1 AND name = $2 AND version = $3 AND player_ref = $4");
-const SqlStatement kUpsertValue(
-    "INSERT INTO statistic_values (title_id, name, version, player_ref, value, reach_order) "
-    "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (title_id, name, version, player_ref) "
-    "DO UPDATE SET value = excluded.value, reach_order = excluded.reach_order");
+    "SELECT value, reach_order FROM statistic_values WHERE statistic_id = $1 AND version = $2 AND player_ref = $3");
+// One statement per aggregation; its WHERE leaves a value that would come out the same alone.
+const SqlStatement kWriteLastValue(
+    "INSERT INTO statistic_values (statistic_id, version, player_ref, value, reach_order) "
+    "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (statistic_id, version, player_ref) "
+    "DO UPDATE SET value = excluded.value, reach_order = excluded.reach_order "
+    "WHERE excluded.value <> statistic_values.value");
+const SqlStatement kWriteMaxValue(
+    "INSERT INTO statistic_values (statistic_id, version, player_ref, value, reach_order) "
+    "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (statistic_id, version, player_ref) "
+    "DO UPDATE SET value = excluded.value, reach_order = excluded.reach_order "
+    "WHERE excluded.value > statistic_values.value");
+// Sums stay within the 32-bit range the protocol carries; a sum held at its bound does not
+// change when pushed further.
+const SqlStatement kWriteSumValue(
+    "INSERT INTO statistic_values (statistic_id, version, player_ref, value, reach_order) "
+    "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (statistic_id, version, player_ref) "
+    "DO UPDATE SET value = CASE "
+    "WHEN statistic_values.value + excluded.value > 2147483647 THEN 2147483647 "
+    "WHEN statistic_values.value + excluded.value < -2147483648 THEN -2147483648 "
+    "ELSE statistic_values.value + excluded.value END, reach_order = excluded.reach_order "
+    "WHERE excluded.value <> 0 AND (statistic_values.value < 2147483647 OR excluded.value < 0) "
+    "AND (statistic_values.value > -2147483648 OR excluded.value > 0)");
 const SqlStatement kLeaderboardPage(
-    "SELECT p.player_id, p.display_name, v.value FROM statistic_values v JOIN players p ON p.id = "
-    "v.player_ref "
-    "WHERE v.title_id = $1 AND v.name = $2 AND v.version = $3 "
-    "ORDER BY v.value DESC, v.reach_order, v.player_ref LIMIT $5 OFFSET $4");
-const SqlStatement kCountEntries(
-    "SELECT COUNT(*) FROM statistic_values WHERE title_id = $1 AND name = $2 AND version = $3");
+    "SELECT p.player_id, p.display_name, v.value FROM statistic_values v JOIN players p ON p.id = v.player_ref "
+    "WHERE v.statistic_id = $1 AND v.version = $2 "
+    "ORDER BY v.value DESC, v.reach_order, v.player_ref LIMIT $4 OFFSET $3");
+const SqlStatement kCountEntries("SELECT COUNT(*) FROM statistic_values WHERE statistic_id = $1 AND version = $2");
 const SqlStatement kCountAbove(
-    "SELECT COUNT(*) FROM statistic_values WHERE title_id = $1 AND name = $2 AND version = $3 AND value > "
-    "$4");
+    "SELECT COUNT(*) FROM statistic_values WHERE statistic_id = $1 AND version = $2 AND value > $3");
 const SqlStatement kCountTiedBefore(
-    "SELECT COUNT(*) FROM statistic_values WHERE title_id = $1 AND name = $2 AND version = $3 AND value = $4 "
-    "AND (reach_order < $5 OR (reach_order = $5 AND player_ref < $6))");
+    "SELECT COUNT(*) FROM statistic_values WHERE statistic_id = $1 AND version = $2 AND value = $3 "
+    "AND (reach_order < $4 OR (reach_order = $4 AND player_ref < $5))");
 
 Player playerFrom(const SqlRow& r) {
     return Player{r.integer(0), r.text(1), r.text(2), r.text(3), r.integer(4), r.integer(5) != 0};
 }
 
+// Random rather than counted: a generation that a rolled-back transaction wrote is never
+// written again, so no process can mistake other definitions for the ones it kept.
+void changeDefinitionsGeneration(SqlConnection& c) {
+    static std::mt19937_64 random(std::random_device{}());
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    c.execute(kNewDefinitionsGeneration, {static_cast<int64_t>(random() >> 1)});
+}
+
 StatisticDefinition definitionFrom(const SqlRow& r) {
     StatisticDefinition d;
-    d.name = r.text(0);
-    d.aggregation = parseAggregation(r.text(1)).value_or(Aggregation::Last);
-    d.interval = parseResetInterval(r.text(2)).value_or(ResetInterval::Never);
-    d.baseVersion = r.integer(3);
-    d.periodStart = r.integer(4);
+    d.id = r.integer(0);
+    d.name = r.text(1);
+    d.aggregation = parseAggregation(r.text(2)).value_or(Aggregation::Last);
+    d.interval = parseResetInterval(r.text(3)).value_or(ResetInterval::Never);
+    d.baseVersion = r.integer(4);
+    d.periodStart = r.integer(5);
     return d;
 }
 
@@ -228,6 +257,11 @@ void deleteTitleData(SqlConnection& c, const std::string& titleId, const std::st
     c.execute(kDeleteTitleData, {titleId, key});
 }
 
+int64_t definitionsGeneration(SqlConnection& c) {
+    auto rows = c.query(kDefinitionsGeneration, {});
+    return rows.empty() ? 0 : rows.front().integer(0);
+}
+
 std::optional<StatisticDefinition> findDefinition(SqlConnection& c, const std::string& titleId,
                                                   const std::string& name) {
     auto rows = c.query(kFindDefinition, {titleId, name});
@@ -238,15 +272,17 @@ std::optional<StatisticDefinition> findDefinition(SqlConnection& c, const std::s
 StatisticDefinition ensureDefinition(SqlConnection& c, const std::string& titleId,
                                      const StatisticDefinition& fresh) {
     if (auto stored = findDefinition(c, titleId, fresh.name)) return *stored;
-    c.execute(kInsertDefinition,
-              {titleId, fresh.name, std::string(aggregationName(fresh.aggregation)),
-               std::string(resetIntervalName(fresh.interval)), fresh.baseVersion, fresh.periodStart});
+    if (c.execute(kInsertDefinition,
+                  {titleId, fresh.name, std::string(aggregationName(fresh.aggregation)),
+                   std::string(resetIntervalName(fresh.interval)), fresh.baseVersion, fresh.periodStart}) > 0)
+        changeDefinitionsGeneration(c);
     return findDefinition(c, titleId, fresh.name).value_or(fresh);
 }
 
 void updateDefinition(SqlConnection& c, const std::string& titleId, const StatisticDefinition& d) {
     c.execute(kUpdateDefinition, {titleId, d.name, std::string(aggregationName(d.aggregation)),
                                   std::string(resetIntervalName(d.interval)), d.baseVersion, d.periodStart});
+    changeDefinitionsGeneration(c);
 }
 
 std::vector<StatisticDefinition> listDefinitions(SqlConnection& c, const std::string& titleId) {
@@ -255,38 +291,36 @@ std::vector<StatisticDefinition> listDefinitions(SqlConnection& c, const std::st
     return out;
 }
 
-std::optional<StatisticValue> findValue(SqlConnection& c, const std::string& titleId, const std::string& name,
-                                        int64_t version, int64_t playerRef) {
-    auto rows = c.query(kFindValue, {titleId, name, version, playerRef});
+std::optional<StatisticValue> findValue(SqlConnection& c, int64_t statisticId, int64_t version, int64_t playerRef) {
+    auto rows = c.query(kFindValue, {statisticId, version, playerRef});
     if (rows.empty()) return std::nullopt;
     return StatisticValue{rows.front().integer(0), rows.front().integer(1)};
 }
 
-void upsertValue(SqlConnection& c, const std::string& titleId, const std::string& name, int64_t version,
-                 int64_t playerRef, StatisticValue value) {
-    c.execute(kUpsertValue, {titleId, name, version, playerRef, value.value, value.reachOrder});
+bool writeValue(SqlConnection& c, int64_t statisticId, int64_t version, int64_t playerRef, Aggregation aggregation,
+                int64_t written, int64_t reachOrder) {
+    const SqlStatement& statement = aggregation == Aggregation::Max   ? kWriteMaxValue
+                                    : aggregation == Aggregation::Sum ? kWriteSumValue
+                                                                      : kWriteLastValue;
+    return c.execute(statement, {statisticId, version, playerRef, written, reachOrder}) > 0;
 }
 
-std::vector<LeaderboardRow> leaderboardPage(SqlConnection& c, const std::string& titleId,
-                                            const std::string& name, int64_t version, int64_t offset,
+std::vector<LeaderboardRow> leaderboardPage(SqlConnection& c, int64_t statisticId, int64_t version, int64_t offset,
                                             int64_t limit) {
     std::vector<LeaderboardRow> out;
-    for (const auto& r : c.query(kLeaderboardPage, {titleId, name, version, offset, limit}))
+    for (const auto& r : c.query(kLeaderboardPage, {statisticId, version, offset, limit}))
         out.push_back(LeaderboardRow{r.text(0), r.text(1), r.integer(2)});
     return out;
 }
 
-int64_t countEntries(SqlConnection& c, const std::string& titleId, const std::string& name, int64_t version) {
-    return c.query(kCountEntries, {titleId, name, version}).at(0).integer(0);
+int64_t countEntries(SqlConnection& c, int64_t statisticId, int64_t version) {
+    return c.query(kCountEntries, {statisticId, version}).at(0).integer(0);
 }
 
-int64_t positionOf(SqlConnection& c, const std::string& titleId, const std::string& name, int64_t version,
-                   int64_t playerRef, StatisticValue value) {
-    int64_t above = c.query(kCountAbove, {titleId, name, version, value.value}).at(0).integer(0);
+int64_t positionOf(SqlConnection& c, int64_t statisticId, int64_t version, int64_t playerRef, StatisticValue value) {
+    int64_t above = c.query(kCountAbove, {statisticId, version, value.value}).at(0).integer(0);
     int64_t tiedBefore =
-        c.query(kCountTiedBefore, {titleId, name, version, value.value, value.reachOrder, playerRef})
-            .at(0)
-            .integer(0);
+        c.query(kCountTiedBefore, {statisticId, version, value.value, value.reachOrder, playerRef}).at(0).integer(0);
     return above + tiedBefore;
 }
 

@@ -45,6 +45,7 @@ struct UserDataEntry {
 };
 
 struct StatisticDefinition {
+    int64_t id = 0;  // the number its values are stored under
     std::string name;
     Aggregation aggregation = Aggregation::Last;
     ResetInterval interval = ResetInterval::Never;
@@ -108,7 +109,8 @@ void setTitleData(SqlConnection& c, const std::string& titleId, const std::strin
                   const std::string& value);
 void deleteTitleData(SqlConnection& c, const std::string& titleId, const std::string& key);
 
-// Statistics
+// Statistics. Every change of a definition changes the definitions' generation.
+int64_t definitionsGeneration(SqlConnection& c);
 std::optional<StatisticDefinition> findDefinition(SqlConnection& c, const std::string& titleId,
                                                   const std::string& name);
 // Creates the definition unless it exists; either way returns what is stored.
@@ -116,17 +118,16 @@ StatisticDefinition ensureDefinition(SqlConnection& c, const std::string& titleI
                                      const StatisticDefinition& fresh);
 void updateDefinition(SqlConnection& c, const std::string& titleId, const StatisticDefinition& definition);
 std::vector<StatisticDefinition> listDefinitions(SqlConnection& c, const std::string& titleId);
-std::optional<StatisticValue> findValue(SqlConnection& c, const std::string& titleId, const std::string& name,
-                                        int64_t version, int64_t playerRef);
-void upsertValue(SqlConnection& c, const std::string& titleId, const std::string& name, int64_t version,
-                 int64_t playerRef, StatisticValue value);
+std::optional<StatisticValue> findValue(SqlConnection& c, int64_t statisticId, int64_t version, int64_t playerRef);
+// Combines `written` with the stored value by `aggregation`, in one statement. A value that
+// comes out as it was stays untouched and keeps its place among equals; false then.
+bool writeValue(SqlConnection& c, int64_t statisticId, int64_t version, int64_t playerRef, Aggregation aggregation,
+                int64_t written, int64_t reachOrder);
 // Ranked best first; equal values in the order they were reached.
-std::vector<LeaderboardRow> leaderboardPage(SqlConnection& c, const std::string& titleId,
-                                            const std::string& name, int64_t version, int64_t offset,
+std::vector<LeaderboardRow> leaderboardPage(SqlConnection& c, int64_t statisticId, int64_t version, int64_t offset,
                                             int64_t limit);
-int64_t countEntries(SqlConnection& c, const std::string& titleId, const std::string& name, int64_t version);
+int64_t countEntries(SqlConnection& c, int64_t statisticId, int64_t version);
 // The 0-based place of a stored value.
-int64_t positionOf(SqlConnection& c, const std::string& titleId, const std::string& name, int64_t version,
-                   int64_t playerRef, StatisticValue value);
+int64_t positionOf(SqlConnection& c, int64_t statisticId, int64_t version, int64_t playerRef, StatisticValue value);
 
 }  // namespace hr::server::records

@@ -145,6 +145,79 @@ CREATE TABLE statistic_values (
 );
 CREATE INDEX statistic_ranking ON statistic_values (title_id, name, version, value DESC, reach_order, player_ref);
 )"},
+        // Every change of a statistic definition gives this a new random value, so that a
+        // process keeping the definitions learns from one small read whether they still hold.
+        {R"(
+CREATE TABLE statistic_definitions_generation (generation INTEGER NOT NULL);
+INSERT INTO statistic_definitions_generation (generation) VALUES (0);
+)",
+         R"(
+CREATE TABLE statistic_definitions_generation (generation BIGINT NOT NULL);
+INSERT INTO statistic_definitions_generation (generation) VALUES (0);
+)"},
+        // Statistic values keyed by the statistic's number instead of its title and name: the
+        // keys of both B-trees of the values shrink to four integers, which compare fast and
+        // pack many to a page.
+        {R"(
+CREATE TABLE statistic_definitions_by_id (
+    id INTEGER PRIMARY KEY,
+    title_id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    aggregation TEXT NOT NULL,
+    reset_interval TEXT NOT NULL,
+    base_version INTEGER NOT NULL,
+    period_start INTEGER NOT NULL,
+    UNIQUE (title_id, name)
+);
+INSERT INTO statistic_definitions_by_id (title_id, name, aggregation, reset_interval, base_version, period_start)
+    SELECT title_id, name, aggregation, reset_interval, base_version, period_start FROM statistic_definitions;
+CREATE TABLE statistic_values_by_id (
+    statistic_id INTEGER NOT NULL REFERENCES statistic_definitions_by_id(id),
+    version INTEGER NOT NULL,
+    player_ref INTEGER NOT NULL REFERENCES players(id),
+    value INTEGER NOT NULL,
+    reach_order INTEGER NOT NULL,
+    PRIMARY KEY (statistic_id, version, player_ref)
+) WITHOUT ROWID;
+INSERT INTO statistic_values_by_id (statistic_id, version, player_ref, value, reach_order)
+    SELECT d.id, v.version, v.player_ref, v.value, v.reach_order
+    FROM statistic_values v JOIN statistic_definitions_by_id d ON d.title_id = v.title_id AND d.name = v.name;
+DROP TABLE statistic_values;
+DROP TABLE statistic_definitions;
+ALTER TABLE statistic_definitions_by_id RENAME TO statistic_definitions;
+ALTER TABLE statistic_values_by_id RENAME TO statistic_values;
+CREATE INDEX statistic_ranking ON statistic_values (statistic_id, version, value DESC, reach_order, player_ref);
+)",
+         R"(
+CREATE TABLE statistic_definitions_by_id (
+    id BIGSERIAL PRIMARY KEY,
+    title_id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    aggregation TEXT NOT NULL,
+    reset_interval TEXT NOT NULL,
+    base_version BIGINT NOT NULL,
+    period_start BIGINT NOT NULL,
+    UNIQUE (title_id, name)
+);
+INSERT INTO statistic_definitions_by_id (title_id, name, aggregation, reset_interval, base_version, period_start)
+    SELECT title_id, name, aggregation, reset_interval, base_version, period_start FROM statistic_definitions;
+CREATE TABLE statistic_values_by_id (
+    statistic_id BIGINT NOT NULL REFERENCES statistic_definitions_by_id(id),
+    version BIGINT NOT NULL,
+    player_ref BIGINT NOT NULL REFERENCES players(id),
+    value BIGINT NOT NULL,
+    reach_order BIGINT NOT NULL,
+    PRIMARY KEY (statistic_id, version, player_ref)
+);
+INSERT INTO statistic_values_by_id (statistic_id, version, player_ref, value, reach_order)
+    SELECT d.id, v.version, v.player_ref, v.value, v.reach_order
+    FROM statistic_values v JOIN statistic_definitions_by_id d ON d.title_id = v.title_id AND d.name = v.name;
+DROP TABLE statistic_values;
+DROP TABLE statistic_definitions;
+ALTER TABLE statistic_definitions_by_id RENAME TO statistic_definitions;
+ALTER TABLE statistic_values_by_id RENAME TO statistic_values;
+CREATE INDEX statistic_ranking ON statistic_values (statistic_id, version, value DESC, reach_order, player_ref);
+)"},
     };
     return list;
 }
