@@ -1,5 +1,6 @@
 // The eleven client operations of the protocol.
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "server/AdminOperations.h"
@@ -182,26 +183,30 @@ void BackendService::updateUserData(const Caller& caller, RequestFields& f, Resp
     }
     const int64_t totalLimit = static_cast<int64_t>(settings_.maxUserDataTotalBytes);
     writeThenRespond(
-        [caller, updates, removals, isPublic, totalLimit](SqlConnection& c) {
-            records::DataVersion current = records::bumpDataVersion(c, caller.playerRef);
-            const auto sizes = records::userDataSizes(c, caller.playerRef);
-            auto sizeOf = [&sizes](const std::string& key) {
-                auto it = sizes.find(key);
-                return it == sizes.end() ? int64_t{0} : it->second;
-            };
-            int64_t total = current.totalSize;
-            for (const auto& [key, value] : updates)
-                total += static_cast<int64_t>(key.size() + value.size()) - sizeOf(key);
-            for (const auto& key : removals) total -= sizeOf(key);
-            if (total > totalLimit)
-                throw ApiError(ErrorKind::TotalDataSizeExceeded,
-                               "The player's data would exceed " + std::to_string(totalLimit) + " bytes.");
+        [caller, updates = std::move(updates), removals = std::move(removals), isPublic,
+         totalLimit](SqlConnection& c) {
             const int64_t nowMs = unixMillisNow();
-            for (const auto& [key, value] : updates)
-                records::upsertUserData(c, caller.playerRef, key, value, isPublic, nowMs);
-            for (const auto& key : removals) records::deleteUserData(c, caller.playerRef, key);
-            records::setDataSize(c, caller.playerRef, total);
-            return okReply({{"DataVersion", current.version}});
+            // Only another server process on the same database can store this player's data
+            // between the read and the write; then it is read again and the call applied to that.
+            for (;;) {
+                const records::UserData current = records::findUserData(c, caller.playerRef);
+                std::map<std::string, records::UserDataEntry> byKey;
+                for (const auto& entry : current.entries) byKey.emplace(entry.key, entry);
+                for (const auto& [key, value] : updates)
+                    byKey.insert_or_assign(key, records::UserDataEntry{key, value, isPublic, nowMs});
+                for (const auto& key : removals) byKey.erase(key);
+                records::UserData next{true, current.version + 1, {}};
+                int64_t total = 0;
+                for (auto& [key, entry] : byKey) {
+                    total += static_cast<int64_t>(key.size() + entry.value.size());
+                    next.entries.push_back(std::move(entry));
+                }
+                if (total > totalLimit)
+                    throw ApiError(ErrorKind::TotalDataSizeExceeded,
+                                   "The player's data would exceed " + std::to_string(totalLimit) + " bytes.");
+                if (records::replaceUserData(c, caller.playerRef, current, next))
+                    return okReply({{"DataVersion", next.version}});
+            }
         },
         std::move(respond));
 }
@@ -214,14 +219,14 @@ Reply BackendService::getUserData(const Caller& caller, RequestFields& f) {
     auto target = findPlayerOf(caller, playerId);
     if (!target) throw ApiError(ErrorKind::AccountNotFound, "No such player in this title.");
     const bool self = target->ref == caller.playerRef;
-    auto [entries, version] = db_.read([&](SqlConnection& c) {
-        return std::make_pair(records::listUserData(c, target->ref), records::dataVersionOf(c, target->ref));
-    });
+    const records::UserData stored =
+        db_.read([&](SqlConnection& c) { return records::findUserData(c, target->ref); });
+    const int64_t version = stored.version;
     nlohmann::json data = nlohmann::json::object();
     if (!ifChangedFrom || version > *ifChangedFrom) {
         std::set<std::string> wanted;
         if (keys) wanted.insert(keys->begin(), keys->end());
-        for (const auto& e : entries) {
+        for (const auto& e : stored.entries) {
             if (!self && !e.isPublic) continue;  // others see only what the owner made public
             if (keys && !wanted.count(e.key)) continue;
             data[e.key] = {{"Value", e.value},

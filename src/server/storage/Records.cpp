@@ -3,6 +3,8 @@
 #include <mutex>
 #include <random>
 
+#include "server/storage/UserDataFormat.h"
+
 namespace hr::server::records {
 
 namespace {
@@ -37,19 +39,12 @@ const SqlStatement kSetDisplayName("UPDATE players SET display_name = $2 WHERE i
 const SqlStatement kSetBanned("UPDATE players SET banned = $2, ban_reason = $3 WHERE id = $1");
 
 // User data
-const SqlStatement kBumpDataVersion(
-    "UPDATE players SET data_version = data_version + 1 WHERE id = $1 RETURNING data_version, data_size");
-const SqlStatement kUserDataSizes("SELECT data_key, size FROM user_data WHERE player_ref = $1");
-const SqlStatement kUpsertUserData(
-    "INSERT INTO user_data (player_ref, data_key, value, size, is_public, updated_at) VALUES ($1, $2, $3, "
-    "$4, $5, $6) "
-    "ON CONFLICT (player_ref, data_key) DO UPDATE SET value = excluded.value, size = excluded.size, "
-    "is_public = excluded.is_public, updated_at = excluded.updated_at");
-const SqlStatement kDeleteUserData("DELETE FROM user_data WHERE player_ref = $1 AND data_key = $2");
-const SqlStatement kSetDataSize("UPDATE players SET data_size = $2 WHERE id = $1");
-const SqlStatement kListUserData(
-    "SELECT data_key, value, is_public, updated_at FROM user_data WHERE player_ref = $1 ORDER BY data_key");
-const SqlStatement kDataVersionOf("SELECT data_version FROM players WHERE id = $1");
+const SqlStatement kFindUserData("SELECT data_version, entries FROM player_data WHERE player_ref = $1");
+const SqlStatement kInsertUserData(
+    "INSERT INTO player_data (player_ref, data_version, entries) VALUES ($1, $2, $3) "
+    "ON CONFLICT (player_ref) DO NOTHING");
+const SqlStatement kUpdateUserData(
+    "UPDATE player_data SET data_version = $2, entries = $3 WHERE player_ref = $1 AND data_version = $4");
 
 // Title data
 const SqlStatement kListTitleData(
@@ -204,42 +199,16 @@ void setBanned(SqlConnection& c, int64_t playerRef, bool banned, const std::stri
     c.execute(kSetBanned, {playerRef, int64_t{banned ? 1 : 0}, reason});
 }
 
-DataVersion bumpDataVersion(SqlConnection& c, int64_t playerRef) {
-    auto rows = c.query(kBumpDataVersion, {playerRef});
-    if (rows.empty()) throw SqlError("player row missing");
-    return DataVersion{rows.front().integer(0), rows.front().integer(1)};
+UserData findUserData(SqlConnection& c, int64_t playerRef) {
+    auto rows = c.query(kFindUserData, {playerRef});
+    if (rows.empty()) return UserData{};
+    return UserData{true, rows.front().integer(0), decodeUserData(rows.front().text(1))};
 }
 
-std::map<std::string, int64_t> userDataSizes(SqlConnection& c, int64_t playerRef) {
-    std::map<std::string, int64_t> out;
-    for (const auto& r : c.query(kUserDataSizes, {playerRef})) out[r.text(0)] = r.integer(1);
-    return out;
-}
-
-void upsertUserData(SqlConnection& c, int64_t playerRef, const std::string& key, const std::string& value,
-                    bool isPublic, int64_t nowMs) {
-    c.execute(kUpsertUserData, {playerRef, key, value, static_cast<int64_t>(key.size() + value.size()),
-                                int64_t{isPublic ? 1 : 0}, nowMs});
-}
-
-void deleteUserData(SqlConnection& c, int64_t playerRef, const std::string& key) {
-    c.execute(kDeleteUserData, {playerRef, key});
-}
-
-void setDataSize(SqlConnection& c, int64_t playerRef, int64_t size) {
-    c.execute(kSetDataSize, {playerRef, size});
-}
-
-std::vector<UserDataEntry> listUserData(SqlConnection& c, int64_t playerRef) {
-    std::vector<UserDataEntry> out;
-    for (const auto& r : c.query(kListUserData, {playerRef}))
-        out.push_back(UserDataEntry{r.text(0), r.text(1), r.integer(2) != 0, r.integer(3)});
-    return out;
-}
-
-int64_t dataVersionOf(SqlConnection& c, int64_t playerRef) {
-    auto rows = c.query(kDataVersionOf, {playerRef});
-    return rows.empty() ? 0 : rows.front().integer(0);
+bool replaceUserData(SqlConnection& c, int64_t playerRef, const UserData& current, const UserData& next) {
+    const std::string entries = encodeUserData(next.entries);
+    if (!current.stored) return c.execute(kInsertUserData, {playerRef, next.version, entries}) > 0;
+    return c.execute(kUpdateUserData, {playerRef, next.version, entries, current.version}) > 0;
 }
 
 std::vector<std::pair<std::string, std::string>> listTitleData(SqlConnection& c, const std::string& titleId) {

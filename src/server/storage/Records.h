@@ -88,20 +88,16 @@ void touchLastLogin(SqlConnection& c, int64_t playerRef, int64_t now);
 void setDisplayName(SqlConnection& c, int64_t playerRef, const std::string& name);
 void setBanned(SqlConnection& c, int64_t playerRef, bool banned, const std::string& reason);
 
-// User data. bumpDataVersion also locks the player's row until the transaction ends.
-struct DataVersion {
+// User data: all of a player's keys in one record.
+struct UserData {
+    bool stored = false;  // false: the player never wrote any; version 0 without entries
     int64_t version = 0;
-    int64_t totalSize = 0;
+    std::vector<UserDataEntry> entries;
 };
-DataVersion bumpDataVersion(SqlConnection& c, int64_t playerRef);
-// Key -> bytes (key and value) of every entry the player has.
-std::map<std::string, int64_t> userDataSizes(SqlConnection& c, int64_t playerRef);
-void upsertUserData(SqlConnection& c, int64_t playerRef, const std::string& key, const std::string& value,
-                    bool isPublic, int64_t nowMs);
-void deleteUserData(SqlConnection& c, int64_t playerRef, const std::string& key);
-void setDataSize(SqlConnection& c, int64_t playerRef, int64_t size);
-std::vector<UserDataEntry> listUserData(SqlConnection& c, int64_t playerRef);
-int64_t dataVersionOf(SqlConnection& c, int64_t playerRef);
+UserData findUserData(SqlConnection& c, int64_t playerRef);
+// Stores `next` in place of `current`, as findUserData read it; false when another server
+// process stored the player's data in between (read it again and start over).
+bool replaceUserData(SqlConnection& c, int64_t playerRef, const UserData& current, const UserData& next);
 
 // Title data
 std::vector<std::pair<std::string, std::string>> listTitleData(SqlConnection& c, const std::string& titleId);

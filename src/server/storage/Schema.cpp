@@ -1,5 +1,6 @@
 #include "server/storage/Schema.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,40 @@ ALTER TABLE statistic_definitions_by_id RENAME TO statistic_definitions;
 ALTER TABLE statistic_values_by_id RENAME TO statistic_values;
 CREATE INDEX statistic_ranking ON statistic_values (statistic_id, version, value DESC, reach_order, player_ref);
 )"},
+        // A player's user data as one record (see UserDataFormat.h): a save writes one row
+        // instead of a row per key and the player's row beside them.
+        {R"(
+CREATE TABLE player_data (
+    player_ref INTEGER PRIMARY KEY REFERENCES players(id),
+    data_version INTEGER NOT NULL,
+    entries TEXT NOT NULL
+);
+INSERT INTO player_data (player_ref, data_version, entries)
+    SELECT p.id, p.data_version,
+           COALESCE((SELECT json_group_object(d.data_key, json_array(d.value, d.is_public, d.updated_at))
+                     FROM user_data d WHERE d.player_ref = p.id), '{}')
+    FROM players p
+    WHERE p.data_version > 0 OR EXISTS (SELECT 1 FROM user_data d WHERE d.player_ref = p.id);
+DROP TABLE user_data;
+ALTER TABLE players DROP COLUMN data_version;
+ALTER TABLE players DROP COLUMN data_size;
+)",
+         R"(
+CREATE TABLE player_data (
+    player_ref BIGINT PRIMARY KEY REFERENCES players(id),
+    data_version BIGINT NOT NULL,
+    entries TEXT NOT NULL
+);
+INSERT INTO player_data (player_ref, data_version, entries)
+    SELECT p.id, p.data_version,
+           COALESCE((SELECT json_object_agg(d.data_key, json_build_array(d.value, d.is_public, d.updated_at))::text
+                     FROM user_data d WHERE d.player_ref = p.id), '{}')
+    FROM players p
+    WHERE p.data_version > 0 OR EXISTS (SELECT 1 FROM user_data d WHERE d.player_ref = p.id);
+DROP TABLE user_data;
+ALTER TABLE players DROP COLUMN data_version;
+ALTER TABLE players DROP COLUMN data_size;
+)"},
     };
     return list;
 }
@@ -232,7 +267,7 @@ int latestSchemaVersion() {
     return static_cast<int>(migrations().size());
 }
 
-int migrateSchema(SqlConnection& connection) {
+int migrateSchema(SqlConnection& connection, int target) {
     const bool postgres = connection.dialect() == SqlDialect::Postgres;
     connection.begin();
     try {
@@ -248,17 +283,18 @@ int migrateSchema(SqlConnection& connection) {
         if (version > latestSchemaVersion())
             throw SqlError("the database was written by a newer server (schema " + std::to_string(version) +
                            ")");
-        for (int v = version; v < latestSchemaVersion(); ++v) {
+        for (int v = version; v < target; ++v) {
             const Migration& m = migrations()[v];
             connection.executeScript(postgres ? m.postgres : m.sqlite);
         }
-        connection.execute(kUpdateVersion, {int64_t{latestSchemaVersion()}});
+        version = std::max(version, target);
+        connection.execute(kUpdateVersion, {int64_t{version}});
         connection.commit();
+        return version;
     } catch (...) {
         connection.rollback();
         throw;
     }
-    return latestSchemaVersion();
 }
 
 }  // namespace hr::server

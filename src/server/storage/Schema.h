@@ -5,9 +5,10 @@
 
 namespace hr::server {
 
-// Brings the database up to the newest layout; safe when several processes start at once.
-// Returns the version reached.
-int migrateSchema(SqlConnection& connection);
 int latestSchemaVersion();
+// Brings the database up to layout `target` (the newest unless a test asks for an older one, to
+// fill it the way an earlier server did); safe when several processes start at once. Returns
+// the version reached.
+int migrateSchema(SqlConnection& connection, int target = latestSchemaVersion());
 
 }  // namespace hr::server
