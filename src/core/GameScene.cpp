@@ -25,6 +25,7 @@
 #include "platform/scene/Visual.h"
 #include "ui/EnemyFocusArrow.h"
 #include "ui/EnemyOverlay.h"
+#include "ui/MusicManager.h"
 #include "ui/SoundManager.h"
 #include "ui/StatusMarkers.h"
 #include "ui/UIManager.h"
@@ -113,6 +114,7 @@ void buildManagers(Scene& s) {
     GameObject* uiObject = s.createObject("UI Manager");
     uiObject->addComponent<UIManager>();
     uiObject->addComponent<SoundManager>();
+    uiObject->addComponent<MusicManager>();
     s.createObject("Scene Load Manager")->addComponent<SceneLoadManager>();
     s.createObject("Enemy Manager")->addComponent<EnemyManager>();
     s.createObject("Tower Manager")->addComponent<TowerManager>();
