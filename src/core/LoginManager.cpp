@@ -42,7 +42,7 @@ void LoginManager::OnLoginFailure(const BackendError& error) {
     isConnectedPlayfab = false;
     // A reconnection inside the game scene fails quietly: the game goes on offline.
     const Scene* active = SceneManager::Instance ? SceneManager::Instance->activeScene() : nullptr;
-    if (active && active->name() == "GameScene") return;
+    if (!active || active->name() == "GameScene") return;
     // At start the game plays offline from the device copy.
     if (DataManager::Instance) DataManager::Instance->loadData();
 }
