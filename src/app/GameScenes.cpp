@@ -50,7 +50,9 @@ public:
     std::unique_ptr<BackendClient> client;
 };
 
-std::filesystem::path layoutPath(const char* file) { return contentDir() / "ui" / file; }
+std::filesystem::path layoutPath(const char* file) {
+    return contentDir() / "ui" / file;
+}
 
 void buildStartScene(Scene& scene, const GameStartOptions& options) {
     if (!GameServices::Instance) {

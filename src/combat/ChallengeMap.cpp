@@ -6,7 +6,11 @@
 namespace hr {
 
 // The challenge map's setup and return come with its screens.
-void UIManager::doChallengeMap() { isLoadingChallengeMap = false; }
-void UIManager::reallyEndChallengeMap() { isEndingChallengeMap = false; }
+void UIManager::doChallengeMap() {
+    isLoadingChallengeMap = false;
+}
+void UIManager::reallyEndChallengeMap() {
+    isEndingChallengeMap = false;
+}
 
 }  // namespace hr

@@ -16,7 +16,9 @@ constexpr std::array<float, kSpells> kBaseCooldowns{180, 240, 240, 240, 300, 180
 constexpr std::array<float, kSpells> kActiveTimes{2, 15, 2, 15, 0, 2, 15, 15};
 constexpr int kFreeze = 5;
 
-bool isSpell(int skillNum) { return skillNum >= 1 && skillNum <= kSpells; }
+bool isSpell(int skillNum) {
+    return skillNum >= 1 && skillNum <= kSpells;
+}
 
 }  // namespace
 

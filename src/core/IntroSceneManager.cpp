@@ -42,10 +42,14 @@ void show(UiElement* e, bool shown) {
 }
 
 // 0 to 1 over `seconds`, then held at 1.
-float progress(float elapsed, float seconds) { return std::min(1.0f, elapsed / seconds); }
+float progress(float elapsed, float seconds) {
+    return std::min(1.0f, elapsed / seconds);
+}
 
 // A bump that rises and falls once over `seconds`.
-float bump(float elapsed, float seconds) { return std::sin(kPi * progress(elapsed, seconds)); }
+float bump(float elapsed, float seconds) {
+    return std::sin(kPi * progress(elapsed, seconds));
+}
 
 }  // namespace
 
@@ -89,7 +93,9 @@ void IntroSceneManager::bindScreen(UiElement& screen, UiHandlers& handlers) {
     soundButton->sprite = soundOnSprite;
 }
 
-void IntroSceneManager::awake() { SendMsgAndroidUtil::LoadScene("IntroScene"); }
+void IntroSceneManager::awake() {
+    SendMsgAndroidUtil::LoadScene("IntroScene");
+}
 
 void IntroSceneManager::update() {
     const float frameTime = scene().deltaTime();
@@ -199,7 +205,8 @@ void IntroSceneManager::play(UiElement* element, std::string_view state) {
     float fullAlpha = 1.0f;
     for (const auto& [e, alpha] : fullAlphas_)
         if (e == element) fullAlpha = alpha;
-    auto it = std::find_if(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.element == element; });
+    auto it = std::find_if(playing_.begin(), playing_.end(),
+                           [&](const Playing& p) { return p.element == element; });
     // A new state starts from where the element rests, not from where the last one moved it.
     const Vec2 home = it != playing_.end() ? it->home : element->position;
     if (it != playing_.end()) playing_.erase(it);

@@ -30,12 +30,12 @@ public:
     static constexpr float introLength = 47.0f;
 
     // ---- The screen ----
-    UiImage* fadeImage = nullptr;      // the background fader's picture, over everything but the buttons
-    UiElement* cameraView = nullptr;   // what the camera shows: the enemy map, later the heroes' map
+    UiImage* fadeImage = nullptr;     // the background fader's picture, over everything but the buttons
+    UiElement* cameraView = nullptr;  // what the camera shows: the enemy map, later the heroes' map
     UiElement* enemiesMap = nullptr;
     UiElement* heroesMap = nullptr;
-    UiElement* doors = nullptr;        // the kingdom's gate, two halves that open
-    std::array<UiText*, 4> texts{};    // the story, text 1 to 4 at index 0 to 3
+    UiElement* doors = nullptr;      // the kingdom's gate, two halves that open
+    std::array<UiText*, 4> texts{};  // the story, text 1 to 4 at index 0 to 3
     std::array<UiElement*, 4> textBackings{};
     UiElement* militia = nullptr;
     UiElement* druid = nullptr;
@@ -64,7 +64,8 @@ public:
     bool fadeOutBg1 = false, cameraEnemies = false;
     bool showedText1 = false, showedText2 = false, showedText3 = false, showedText4 = false;
     bool hidText1 = false, hidText2 = false, hidText3 = false, hidText4 = false;
-    bool openedDoors = false, fadeInBg2 = false, loadedHeroesMap = false, fadeOutBg2 = false, cameraHeroes = false;
+    bool openedDoors = false, fadeInBg2 = false, loadedHeroesMap = false, fadeOutBg2 = false,
+         cameraHeroes = false;
     bool didMilitia1Anim = false, didDruid1Anim = false, didGladiator1Anim = false, didSkymage1Anim = false;
     bool didGladiator2Anim = false, didMilitia2Anim = false;
     bool fadeInBg3 = false, fadeOutBg3 = false;

@@ -10,6 +10,7 @@
 #include "core/SceneLoadManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/PreferencesStore.h"
 #include "platform/text/DurationText.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/UiWidgets.h"
@@ -51,9 +52,13 @@ bool clockDue(float& timer, float frameTime, float period) {
     return true;
 }
 
-bool isConnected() { return LoginManager::Instance && LoginManager::Instance->isConnectedPlayfab; }
+bool isConnected() {
+    return LoginManager::Instance && LoginManager::Instance->isConnectedPlayfab;
+}
 
-int tutorialStep() { return DataManager::Instance ? DataManager::Instance->onTutNum : kTutorialFinished; }
+int tutorialStep() {
+    return DataManager::Instance ? DataManager::Instance->onTutNum : kTutorialFinished;
+}
 
 void showOrcHordeClock(UIManager& ui, Color iconColor, Color textColor, std::string text) {
     if (ui.orcHordeImage) ui.orcHordeImage->color = iconColor;
@@ -64,11 +69,15 @@ void showOrcHordeClock(UIManager& ui, Color iconColor, Color textColor, std::str
 }
 
 // The fill of a spell's clock: the part of its full length still to run.
-float fillOf(float left, float full) { return full > 0 ? left / full : 1.0f; }
+float fillOf(float left, float full) {
+    return full > 0 ? left / full : 1.0f;
+}
 
 }  // namespace
 
-void GameManager::awake() { SendMsgAndroidUtil::LoadScene("GameScene"); }
+void GameManager::awake() {
+    SendMsgAndroidUtil::LoadScene("GameScene");
+}
 
 void GameManager::update() {
     if (!SceneLoadManager::Instance || !SceneLoadManager::Instance->gameIsLoaded) return;
@@ -175,6 +184,8 @@ void GameManager::update() {
 
 void GameManager::onApplicationQuit() {
     if (DataManager::Instance) DataManager::Instance->saveData(true);
+    // The host may end the process as soon as it hears the game exits: the save goes to disk first.
+    if (PreferencesStore::Instance) PreferencesStore::Instance->flush();
     SendMsgAndroidUtil::ClickExitGameBtn();
 }
 

@@ -47,8 +47,8 @@ struct Loaded {
 // tenth wave above the highest as its target.
 void resetHardWaveMission(GameManager& g) {
     const std::array<std::array<int*, 3>, 3> hardSlots{{{&g.m7Num, &g.m7CurrVal, &g.m7NeedVal},
-                                                         {&g.m8Num, &g.m8CurrVal, &g.m8NeedVal},
-                                                         {&g.m9Num, &g.m9CurrVal, &g.m9NeedVal}}};
+                                                        {&g.m8Num, &g.m8CurrVal, &g.m8NeedVal},
+                                                        {&g.m9Num, &g.m9CurrVal, &g.m9NeedVal}}};
     for (const auto& [kind, progress, target] : hardSlots)
         if (*kind == kReachWaveMission) {
             *progress = 0;
@@ -62,7 +62,9 @@ void backToWaveOne(GameManager& g) {
     g.baseEnemyHp = kNewWaveHp;
 }
 
-std::string datePartOf(DateTime time) { return formatDateTime(time.date()); }
+std::string datePartOf(DateTime time) {
+    return formatDateTime(time.date());
+}
 
 // Hero levels restart at 1 and the gold paid for them comes back; the run restarts.
 void repairHeroLevels(Loaded& l) {
@@ -88,7 +90,9 @@ void repairHeroLevels(Loaded& l) {
     l.ui.updateResourcePanel();
 }
 
-void repairHardMission(Loaded& l) { resetHardWaveMission(l.game); }
+void repairHardMission(Loaded& l) {
+    resetHardWaveMission(l.game);
+}
 
 void repairHalveHighestWave(Loaded& l) {
     GameManager& g = l.game;
@@ -102,22 +106,24 @@ void repairProgressStatistics(Loaded& l) {
     g.statHeroTiers = 0;
     for (const Tower* hero : l.towers.listTowers)
         if (hero->isUnlocked) g.statHeroTiers += hero->tierLevel - 1;
-    g.statHeroCollections =
-        g.heroColl1 + g.heroColl2 + g.heroColl3 + g.heroColl4 + g.heroColl5 + g.heroColl6 + g.heroColl7 + g.heroColl8;
+    g.statHeroCollections = g.heroColl1 + g.heroColl2 + g.heroColl3 + g.heroColl4 + g.heroColl5 +
+                            g.heroColl6 + g.heroColl7 + g.heroColl8;
 }
 
 // No server time has come yet, so the challenge map's date becomes the earliest day: it is open.
 void repairOrbsAndAuras(Loaded& l) {
     GameManager& g = l.game;
     g.resOrbs = 0;
-    for (int* aura : {&g.auraLvl1, &g.auraLvl2, &g.auraLvl3, &g.auraLvl4, &g.auraLvl5, &g.auraLvl6, &g.auraLvl7,
-                      &g.auraLvl8, &g.auraLvl9, &g.auraLvl10})
+    for (int* aura : {&g.auraLvl1, &g.auraLvl2, &g.auraLvl3, &g.auraLvl4, &g.auraLvl5, &g.auraLvl6,
+                      &g.auraLvl7, &g.auraLvl8, &g.auraLvl9, &g.auraLvl10})
         *aura = 0;
     g.challengeMapNextDate = datePartOf(g.currTime);
     g.challengeMapKillRecord = 0;
 }
 
-void repairChallengeMapDate(Loaded& l) { l.game.challengeMapNextDate = datePartOf(l.game.currTime); }
+void repairChallengeMapDate(Loaded& l) {
+    l.game.challengeMapNextDate = datePartOf(l.game.currTime);
+}
 
 void repairThirdHighestWave(Loaded& l) {
     GameManager& g = l.game;
@@ -222,7 +228,8 @@ void SceneLoadManager::loadData() {
     useMap(g.onMapNum);
 
     const int heroes = std::min(DataManager::heroSlots, static_cast<int>(l.towers.listTowers.size()));
-    for (int i = 0; i < heroes; ++i) l.towers.listTowers[static_cast<size_t>(i)]->loadData(l.data.towerData(i));
+    for (int i = 0; i < heroes; ++i)
+        l.towers.listTowers[static_cast<size_t>(i)]->loadData(l.data.towerData(i));
 
     ui.updateWavePanel();
     ui.updateResourcePanel();

@@ -177,10 +177,10 @@ public:
 
     // ---- Main tick and scene load (ScreenTick.cpp, SceneLoadManager.cpp) ----
     // Elements the screens bind by name; each may be missing (null) until its screen is built.
-    float videoAdTimer = 120;                 // counts down to the next video-ad offer
-    float updateLeaderboardTimer = 60;        // read by the leaderboard screen
-    float updateTournLeaderboardTimer = 30;   // read by the tournament screen
-    UiElement* loadingScreen = nullptr;       // shown until the save record is applied
+    float videoAdTimer = 120;                       // counts down to the next video-ad offer
+    float updateLeaderboardTimer = 60;              // read by the leaderboard screen
+    float updateTournLeaderboardTimer = 30;         // read by the tournament screen
+    UiElement* loadingScreen = nullptr;             // shown until the save record is applied
     UiElement* artifactsLoadingNewPanel = nullptr;  // the new artifact's reveal
     UiElement* packPanelMain = nullptr;
     UiElement* tournPanel = nullptr;

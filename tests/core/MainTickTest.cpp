@@ -120,7 +120,8 @@ TEST_F(MainTickTest, PlayedTimeAdvancesOnlyTheFirstMediumPlayTimeMission) {
 }
 
 TEST_F(MainTickTest, HeroPackOffersCloseWhenTheirPlayTimeIsUsed) {
-    for (GameObject* pack : {ui().packStarterButton, ui().packProButton, ui().packEpicButton}) pack->setActive(true);
+    for (GameObject* pack : {ui().packStarterButton, ui().packProButton, ui().packEpicButton})
+        pack->setActive(true);
     game().statTimePlayed = 10799;
     seconds(1);
     EXPECT_FALSE(ui().packStarterButton->activeSelf());

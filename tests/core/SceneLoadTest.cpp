@@ -43,12 +43,14 @@ protected:
     Record recordOf(const Shape& shape, int onTutNum = 99) {
         build();
         GameManager& g = game();
-        for (int* flag : {&g.hasV2, &g.hasV3, &g.hasV4, &g.hasV5, &g.hasV6, &g.hasV7, &g.hasV8, &g.hasV9}) *flag = 1;
+        for (int* flag : {&g.hasV2, &g.hasV3, &g.hasV4, &g.hasV5, &g.hasV6, &g.hasV7, &g.hasV8, &g.hasV9})
+            *flag = 1;
         shape(g, towers());
         Record r;
         r.onTutNum = onTutNum;
         r.game = game().saveData();
-        for (int i = 0; i < DataManager::heroSlots; ++i) r.heroes[static_cast<size_t>(i)] = towers().listTowers[i]->saveData();
+        for (int i = 0; i < DataManager::heroSlots; ++i)
+            r.heroes[static_cast<size_t>(i)] = towers().listTowers[i]->saveData();
         scene.reset();
         return r;
     }
@@ -70,7 +72,8 @@ protected:
         DataManager& data = *DataManager::Instance;
         data.onTutNum = record.onTutNum;
         data.GameManagerData = record.game;
-        for (int i = 0; i < DataManager::heroSlots; ++i) data.towerData(i) = record.heroes[static_cast<size_t>(i)];
+        for (int i = 0; i < DataManager::heroSlots; ++i)
+            data.towerData(i) = record.heroes[static_cast<size_t>(i)];
         ASSERT_FALSE(SceneLoadManager::Instance->gameIsLoaded);
         scene->step(1.0f / 30);
         ASSERT_TRUE(SceneLoadManager::Instance->gameIsLoaded);
@@ -99,8 +102,10 @@ TEST_F(SceneLoadTest, TheHeroesStandOnTheirSlotsOfTheSavedMapWithTheCameraAtItsH
         Vec3 camera;
     };
     const Case cases[] = {
-        {0, &TowerManager::listPlacementsDungeon, {0, 20, 3}},  {1, &TowerManager::listPlacementsIslands, {-9, 20, 3}},
-        {2, &TowerManager::listPlacementsTemple, {-5, 20, 3}},  {3, &TowerManager::listPlacementsUndead, {-1, 20, 4}},
+        {0, &TowerManager::listPlacementsDungeon, {0, 20, 3}},
+        {1, &TowerManager::listPlacementsIslands, {-9, 20, 3}},
+        {2, &TowerManager::listPlacementsTemple, {-5, 20, 3}},
+        {3, &TowerManager::listPlacementsUndead, {-1, 20, 4}},
         {4, &TowerManager::listPlacementsDesert, {-4, 20, -2}},
     };
     for (const Case& c : cases) {
@@ -117,7 +122,8 @@ TEST_F(SceneLoadTest, TheHeroesStandOnTheirSlotsOfTheSavedMapWithTheCameraAtItsH
         const std::vector<TowerPlacement*>& slots = towers().*c.slots;
         EXPECT_EQ(towers().listTowerPlacements, slots) << c.map;
         EXPECT_EQ(ui().mainCamera->transform.position(), c.camera) << c.map;
-        for (int m = 0; m < 5; ++m) EXPECT_EQ(ui().listMaps[static_cast<size_t>(m)]->activeSelf(), m == c.map) << c.map;
+        for (int m = 0; m < 5; ++m)
+            EXPECT_EQ(ui().listMaps[static_cast<size_t>(m)]->activeSelf(), m == c.map) << c.map;
         EXPECT_EQ(heroAt(0).transform().position(), slots[2]->transform().position()) << c.map;
         EXPECT_EQ(slots[2]->thisTower.get(), &heroAt(0)) << c.map;
         EXPECT_EQ(slots[6]->thisTower.get(), &heroAt(5)) << c.map;
@@ -149,7 +155,8 @@ TEST_F(SceneLoadTest, AFinishedTutorialsRecordWithoutVersionFlagsRunsEveryRepair
         g.challengeMapKillRecord = 250;
         for (Tower* hero : tm.listTowers) hero->isUnlocked = false;
         Tower& a = *tm.listTowers[0];
-        a.isUnlocked = true, a.level = 4, a.tierLevel = 3, a.levelCost = 90, a.baseDps = 300, a.nextLevelMilestone = 50;
+        a.isUnlocked = true, a.level = 4, a.tierLevel = 3, a.levelCost = 90, a.baseDps = 300,
+        a.nextLevelMilestone = 50;
         a.milestonesBonus = 2.5f;
         Tower& b = *tm.listTowers[1];
         b.isUnlocked = true, b.level = 2, b.tierLevel = 5;
@@ -158,7 +165,8 @@ TEST_F(SceneLoadTest, AFinishedTutorialsRecordWithoutVersionFlagsRunsEveryRepair
     load(record);
     const GameManager& g = game();
 
-    for (int flag : {g.hasV2, g.hasV3, g.hasV4, g.hasV5, g.hasV6, g.hasV7, g.hasV8, g.hasV9}) EXPECT_EQ(flag, 1);
+    for (int flag : {g.hasV2, g.hasV3, g.hasV4, g.hasV5, g.hasV6, g.hasV7, g.hasV8, g.hasV9})
+        EXPECT_EQ(flag, 1);
     // Levels refunded: 45 for level 4, 10 for level 2, nothing for level 1.
     EXPECT_EQ(g.resGold, 1000 + 45 + 10);
     for (const Tower* hero : towers().listTowers) {
@@ -244,10 +252,8 @@ TEST_F(SceneLoadTest, HeroPacksAreOfferedFromWave15WhileTheirWindowsAreOpen) {
         bool starter, pro, epic;
     };
     const Case cases[] = {
-        {15, 10800, false, false, true, true},
-        {15, 10799, false, true, true, true},
-        {14, 100, false, false, false, false},
-        {400, 28800, false, false, false, true},
+        {15, 10800, false, false, true, true}, {15, 10799, false, true, true, true},
+        {14, 100, false, false, false, false}, {400, 28800, false, false, false, true},
         {400, 100, true, true, false, true},
     };
     for (const Case& c : cases) {
@@ -273,7 +279,9 @@ TEST_F(SceneLoadTest, ValuesNoGameCouldReachAreRepaired) {
          [](GameManager& g, TowerManager&) { g.baseHpAtHighestWave = 200, g.epicBossHp = -5; },
          [](const GameManager& g) { EXPECT_EQ(g.epicBossHp, 7000.0); }},
         {"no base health of the highest wave is worked out from the wave",
-         [](GameManager& g, TowerManager&) { g.statHighestWave = 40, g.baseHpAtHighestWave = 0, g.epicBossHp = 3; },
+         [](GameManager& g, TowerManager&) {
+             g.statHighestWave = 40, g.baseHpAtHighestWave = 0, g.epicBossHp = 3;
+         },
          [](const GameManager& g) {
              EXPECT_EQ(g.baseHpAtHighestWave, g.calcNewEnemyHp(10, 1, 40));
              EXPECT_EQ(g.epicBossHp, 35 * g.calcNewEnemyHp(10, 1, 40));
@@ -287,8 +295,7 @@ TEST_F(SceneLoadTest, ValuesNoGameCouldReachAreRepaired) {
         {"gold that wrapped around is at the cap",
          [](GameManager& g, TowerManager&) { g.resGold = -10000001; },
          [](const GameManager& g) { EXPECT_EQ(g.resGold, GameManager::goldLimit); }},
-        {"a small debt stays",
-         [](GameManager& g, TowerManager&) { g.resGold = -10000000; },
+        {"a small debt stays", [](GameManager& g, TowerManager&) { g.resGold = -10000000; },
          [](const GameManager& g) { EXPECT_EQ(g.resGold, -10000000); }},
         {"a negative bounty is a new bounty",
          [](GameManager& g, TowerManager&) { g.baseHpAtHighestWave = 100, g.bountyCurrHp = -1; },
@@ -299,7 +306,8 @@ TEST_F(SceneLoadTest, ValuesNoGameCouldReachAreRepaired) {
         {"speedy waves need wave 250",
          [](GameManager& g, TowerManager&) { g.statHighestWave = 249, g.settingsSpeedyWaves = true; },
          [](const GameManager& g) { EXPECT_FALSE(g.settingsSpeedyWaves); }},
-        {"an old double speed", [](GameManager& g, TowerManager&) { g.iap2xGameSpeed = true, g.settings2xSpeed = 1.9f; },
+        {"an old double speed",
+         [](GameManager& g, TowerManager&) { g.iap2xGameSpeed = true, g.settings2xSpeed = 1.9f; },
          [](const GameManager& g) { EXPECT_EQ(g.settings2xSpeed, 2.0f); }},
     };
     for (const Case& c : cases) {
