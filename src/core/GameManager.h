@@ -73,7 +73,6 @@ public:
     void advanceMission(int firstSlot, int kind, int amount = 1);
 
     // ---- Main tick (MainTick.cpp) ----
-    static constexpr int goldLimit = 2000000000;  // resGold never stays above it
     static constexpr float normalGameSpeed = 1.15f;
     // Tells the host that the game scene is up.
     void awake() override;

@@ -6,6 +6,7 @@
 
 #include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "core/Gold.h"
 #include "core/LoginManager.h"
 #include "core/SceneLoadManager.h"
 #include "platform/scene/GameObject.h"
@@ -81,7 +82,7 @@ void GameManager::awake() {
 
 void GameManager::update() {
     if (!SceneLoadManager::Instance || !SceneLoadManager::Instance->gameIsLoaded) return;
-    if (resGold > goldLimit) resGold = goldLimit;
+    resGold = capGold(resGold);
     const float frameTime = scene().deltaTime();
     const float gameSpeed = settings2xSpeed;
 

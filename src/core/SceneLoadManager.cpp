@@ -8,6 +8,7 @@
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/GameScene.h"
+#include "core/Gold.h"
 #include "core/Tower.h"
 #include "platform/Numeric.h"
 #include "platform/scene/GameObject.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int kTutorialFinished = 99;
 constexpr double kNewWaveHp = 10.0;
 constexpr double kEpicBossHpPerBaseHp = 35.0;
-constexpr int kLowestGoldKept = -10000000;  // below this the gold has wrapped around: it was at the cap
 constexpr int kHardModeWave = 600;
 constexpr int kChallengeModeWave = 2500;
 constexpr int kSpeedyWavesFromWave = 250;
@@ -269,8 +269,8 @@ void SceneLoadManager::loadData() {
         for (UiImage* modeIcon : {ui.bountyImage, ui.tournamentImage, ui.challengeMapImage, ui.epicBossImage,
                                   ui.orcHordeImage, ui.bossRushImage})
             show(modeIcon, false);
-    if (g.resGold > GameManager::goldLimit || g.resGold < kLowestGoldKept) {
-        g.resGold = GameManager::goldLimit;
+    if (repairGold(g.resGold) != g.resGold) {
+        g.resGold = repairGold(g.resGold);
         ui.updateResourcePanel();
     }
     if (g.bountyCurrHp < 0) g.getNewBounty();

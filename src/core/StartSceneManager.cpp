@@ -5,10 +5,15 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiBinder.h"
+#include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiHandlers.h"
 #include "platform/ui/UiWidgets.h"
 
 namespace hr {
+
+namespace {
+constexpr int kNoticeSortOrder = 100;
+}
 
 void StartSceneManager::bindScreen(UiElement& screen, UiHandlers& handlers) {
     handlers.add("clickedSaveProblemOk", [this](const std::string&) { clickedSaveProblemOk(); });
@@ -44,6 +49,8 @@ void StartSceneManager::update() {
     if (data && !data->unreadableSaveMessage.empty() && saveProblemPanel && !saveProblemPanel->activeSelf()) {
         saveProblemPanel->setActive(true);
         if (saveProblemText) saveProblemText->text = data->unreadableSaveMessage;
+        // Above every screen of the scenes to come, until the player has read it.
+        if (auto* canvas = gameObject->getComponent<UiCanvas>()) canvas->sortOrder = kNoticeSortOrder;
         if (SceneManager::Instance) SceneManager::Instance->dontDestroyOnLoad(gameObject);
     }
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "core/Gold.h"
 #include "core/LoginManager.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
@@ -58,7 +59,7 @@ TEST_F(MainTickTest, PlayedTimeCountsWholeSecondsAndKeepsCountingWhileTheDefeatP
 TEST_F(MainTickTest, GoldAboveTheCapIsCutEveryFrame) {
     game().resGold = 2000000001;
     frame();
-    EXPECT_EQ(game().resGold, GameManager::goldLimit);
+    EXPECT_EQ(game().resGold, kGoldLimit);
 }
 
 TEST_F(MainTickTest, TheOrcHordeClockCountsOnlyInUnpausedPlayAfterTheTutorial) {

@@ -15,6 +15,7 @@
 #include "combat/TowerPlacement.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "core/Gold.h"
 #include "core/GameScene.h"
 #include "core/Tower.h"
 #include "platform/Random.h"
@@ -294,7 +295,7 @@ TEST_F(SceneLoadTest, ValuesNoGameCouldReachAreRepaired) {
          }},
         {"gold that wrapped around is at the cap",
          [](GameManager& g, TowerManager&) { g.resGold = -10000001; },
-         [](const GameManager& g) { EXPECT_EQ(g.resGold, GameManager::goldLimit); }},
+         [](const GameManager& g) { EXPECT_EQ(g.resGold, kGoldLimit); }},
         {"a small debt stays", [](GameManager& g, TowerManager&) { g.resGold = -10000000; },
          [](const GameManager& g) { EXPECT_EQ(g.resGold, -10000000); }},
         {"a negative bounty is a new bounty",
