@@ -27,6 +27,7 @@
 #include "ui/EnemyFocusArrow.h"
 #include "ui/EnemyOverlay.h"
 #include "ui/ScreenBindings.h"
+#include "ui/MusicManager.h"
 #include "ui/SoundManager.h"
 #include "ui/StatusMarkers.h"
 #include "ui/UIManager.h"
@@ -117,6 +118,7 @@ void buildManagers(Scene& s) {
     GameObject* uiObject = s.createObject("UI Manager");
     uiObject->addComponent<UIManager>();
     uiObject->addComponent<SoundManager>();
+    uiObject->addComponent<MusicManager>();
     s.createObject("Scene Load Manager")->addComponent<SceneLoadManager>();
     s.createObject("Enemy Manager")->addComponent<EnemyManager>();
     s.createObject("Tower Manager")->addComponent<TowerManager>();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/backend/BackendTypes.h"
 #include "platform/scene/Component.h"
 
 namespace hr {
@@ -25,6 +26,8 @@ public:
 
     // One login attempt.
     void loginToPlayFab();
+    // The backend refused a login or could not be reached: the game goes on offline.
+    void OnLoginFailure(const BackendError& error);
 };
 
 }  // namespace hr

@@ -19,8 +19,6 @@ namespace hr {
 
 namespace {
 
-constexpr float kFadeSeconds = 5.0f;
-
 void show(GameObject* o, bool shown) {
     if (o) o->setActive(shown);
 }
@@ -164,24 +162,6 @@ void UIManager::clickedRestartWaveNewPlayer() {
     EnemyManager::Instance->orcsInPlay = 0;
     EnemyManager::Instance->needNewWave = true;
     SendMsgAndroidUtil::ClickSelectBtn("RestartWaveNewPlayer");
-}
-
-void UIManager::update() {
-    const float frameTime = scene().deltaTime();
-    if (isPrestiging) {
-        prestigeTimer += frameTime;
-        if (prestigeTimer >= kFadeSeconds) {
-            prestigeTimer = 0;
-            doPrestige();
-        }
-    }
-    if (isContinuing) {
-        continueTimer += frameTime;
-        if (continueTimer >= kFadeSeconds) {
-            continueTimer = 0;
-            doContinue();
-        }
-    }
 }
 
 }  // namespace hr
