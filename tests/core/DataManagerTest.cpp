@@ -25,31 +25,21 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferencesStore.h"
+#include "support/Files.h"
 
 namespace hr {
 namespace {
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class DataManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/hr-save-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(pattern));
-        folder = pattern;
-        launch();
-    }
-    void TearDown() override {
-        quit();
-        fs::remove_all(folder);
-    }
+    void SetUp() override { launch(); }
+    void TearDown() override { quit(); }
 
     // Starts the game as a launch does: the store, the backend client, the start scene.
     void launch() {
@@ -123,7 +113,8 @@ protected:
         ASSERT_TRUE(store->save());
     }
 
-    fs::path folder;
+    testsupport::TempDir tempDir{"hr-save"};
+    fs::path folder = tempDir.path();
     std::unique_ptr<PreferencesStore> store;
     FakeBackendTransport* fake = nullptr;
     std::unique_ptr<BackendClient> client;
