@@ -4,6 +4,7 @@
 #include "combat/TowerPlacement.h"
 #include "core/DataManager.h"
 #include "core/Tower.h"
+#include "platform/Show.h"
 #include "platform/scene/GameObject.h"
 #include "rewards/SendMsgAndroidUtil.h"
 #include "ui/SoundManager.h"
@@ -12,9 +13,6 @@
 namespace hr {
 
 namespace {
-void show(GameObject* o, bool shown) {
-    if (o) o->setActive(shown);
-}
 }  // namespace
 
 TowerManager::TowerManager() { Instance = this; }

@@ -29,7 +29,6 @@ const std::array kDataManagerFields{HR_DATA_MANAGER_FIELDS(HR_FIELD_ENTRY)};
 constexpr size_t kFirstHeroSlot = 2;  // after onTutNum and GameManagerData
 static_assert(kDataManagerFields.size() == kFirstHeroSlot + DataManager::heroSlots);
 
-constexpr int kTutorialFinished = 99;
 
 std::string twoDecimals(float value) {
     return formatNumber(value, NumberForm::F2);
@@ -107,7 +106,7 @@ bool DataManager::gameSceneIsLoaded() const {
 // ---- Saving ----
 
 void DataManager::saveData(bool forceSave) {
-    if (onTutNum < kTutorialFinished) return;  // nothing at all is saved during the tutorial
+    if (onTutNum < DataManager::tutorialFinished) return;  // nothing at all is saved during the tutorial
     if (waitSaveTimer < waitLimitTime && !forceSave) {
         Log::info("saving too often. waiting " + twoDecimals(waitLimitTime - waitSaveTimer) + "s.");
         return;

@@ -47,6 +47,7 @@ public:
     static inline DataManager* Instance = nullptr;
 
     static constexpr int heroSlots = 51;
+    static constexpr int tutorialFinished = 99;  // onTutNum once the tutorial is over
     static constexpr float firstLoginDelay =
         30.0f;  // lastReconnectAttempt at start: the first login always passes
     static constexpr const char* userDataKey = "UserData";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/Show.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/scene/Scene.h"
@@ -37,9 +38,6 @@ void setAlpha(UiElement* e, float alpha) {
     if (Color* c = colorOf(e)) c->a = alpha;
 }
 
-void show(UiElement* e, bool shown) {
-    if (e) e->setActive(shown);
-}
 
 // 0 to 1 over `seconds`, then held at 1.
 float progress(float elapsed, float seconds) {

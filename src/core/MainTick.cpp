@@ -9,6 +9,7 @@
 #include "core/Gold.h"
 #include "core/LoginManager.h"
 #include "core/SceneLoadManager.h"
+#include "platform/Show.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/PreferencesStore.h"
@@ -34,16 +35,7 @@ constexpr int kProPackLastSecond = 28799;
 constexpr int kEpicPackLastSecond = 86399;
 constexpr int kPlayedTimeMission = 1;
 constexpr int kFirstMediumMission = 4;
-constexpr int kTutorialFinished = 99;
 
-template <class T>
-bool shown(const T* o) {
-    return o && o->activeSelf();
-}
-template <class T>
-void show(T* o, bool shown) {
-    if (o) o->setActive(shown);
-}
 
 // Adds `frameTime` to `timer`; true (and the timer back at 0) once it has reached `period`.
 bool clockDue(float& timer, float frameTime, float period) {
@@ -58,7 +50,7 @@ bool isConnected() {
 }
 
 int tutorialStep() {
-    return DataManager::Instance ? DataManager::Instance->onTutNum : kTutorialFinished;
+    return DataManager::Instance ? DataManager::Instance->onTutNum : DataManager::tutorialFinished;
 }
 
 void showOrcHordeClock(UIManager& ui, Color iconColor, Color textColor, std::string text) {
@@ -122,7 +114,7 @@ void GameManager::update() {
             checkMissionCompletion();
         }
 
-        if (ui && !ui->gameIsPaused && tutorialStep() >= kTutorialFinished) {
+        if (ui && !ui->gameIsPaused && tutorialStep() >= DataManager::tutorialFinished) {
             if (orcHordeActiveTime >= 1) {
                 orcHordeActiveTime -= 1;
                 showOrcHordeClock(*ui, UIManager::colorWhite, UIManager::colorGreen,

@@ -10,6 +10,7 @@
 #include "core/GameScene.h"
 #include "core/Gold.h"
 #include "core/Tower.h"
+#include "platform/Show.h"
 #include "platform/Numeric.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiWidgets.h"
@@ -20,7 +21,6 @@ namespace hr {
 
 namespace {
 
-constexpr int kTutorialFinished = 99;
 constexpr double kNewWaveHp = 10.0;
 constexpr double kEpicBossHpPerBaseHp = 35.0;
 constexpr int kHardModeWave = 600;
@@ -30,10 +30,6 @@ constexpr int kPackOffersFromWave = 15;
 constexpr int kReachWaveMission = 3;
 constexpr int kPlayedForCompactOffer = 86400;
 
-template <class T>
-void show(T* o, bool shown) {
-    if (o) o->setActive(shown);
-}
 
 // What the load and its repairs work on.
 struct Loaded {
@@ -165,7 +161,7 @@ constexpr std::array<VersionRepair, 8> kVersionRepairs{{
 void runVersionRepairs(Loaded& l) {
     for (const VersionRepair& r : kVersionRepairs) {
         int& flag = l.game.*r.flag;
-        if (l.data.onTutNum != kTutorialFinished) {
+        if (l.data.onTutNum != DataManager::tutorialFinished) {
             flag = 1;
         } else if (flag == 0) {
             flag = 1;
@@ -265,7 +261,7 @@ void SceneLoadManager::loadData() {
         g.hasShowedChalPanel = true;
     }
     g.checkMissionCompletion();
-    if (l.data.onTutNum < kTutorialFinished)
+    if (l.data.onTutNum < DataManager::tutorialFinished)
         for (UiImage* modeIcon : {ui.bountyImage, ui.tournamentImage, ui.challengeMapImage, ui.epicBossImage,
                                   ui.orcHordeImage, ui.bossRushImage})
             show(modeIcon, false);

@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/GameScene.h"
 #include "core/Tower.h"
+#include "platform/Show.h"
 #include "platform/Numeric.h"
 #include "platform/scene/GameObject.h"
 #include "rewards/SendMsgAndroidUtil.h"
@@ -19,9 +20,6 @@ namespace hr {
 
 namespace {
 
-void show(GameObject* o, bool shown) {
-    if (o) o->setActive(shown);
-}
 
 void removeAllEnemies() {
     auto& list = EnemyManager::Instance->listCurrEnemies;

@@ -5,6 +5,7 @@
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/SceneLoadManager.h"
+#include "platform/Show.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/scene/GameObject.h"
@@ -18,16 +19,7 @@ namespace {
 
 constexpr float kModeDelay = 5.0f;
 constexpr int kVideoAdFirstSecond = 300;  // no video-ad offer counts down before this much play
-constexpr int kTutorialFinished = 99;
 
-template <class T>
-bool shown(const T* o) {
-    return o && o->activeSelf();
-}
-template <class T>
-void show(T* o, bool shown) {
-    if (o) o->setActive(shown);
-}
 
 // A pending mode's delay: true when it ran out this frame (the timer starts again from 0).
 bool delayDue(bool pending, float& timer, float frameTime) {
@@ -90,7 +82,7 @@ void UIManager::update() {
             Application::quit();  // the game state's quit hook saves on the way out
     }
 
-    if (!DataManager::Instance || DataManager::Instance->onTutNum < kTutorialFinished) return;
+    if (!DataManager::Instance || DataManager::Instance->onTutNum < DataManager::tutorialFinished) return;
 
     const GameManager* game = GameManager::Instance;
     if (videoAdTimer > 0 && game && game->statTimePlayed >= kVideoAdFirstSecond) videoAdTimer -= frameTime;
