@@ -32,7 +32,7 @@ void TowerManager::refreshAllPlacements() {
 
 void TowerManager::clickedTowerPlacement(TowerPlacement* placement) {
     DataManager* data = DataManager::Instance;
-    const int tutorialStep = data ? data->onTutNum : 99;
+    const int tutorialStep = data ? data->onTutNum : DataManager::tutorialFinished;
     if (tutorialStep == 3) {
         // The tutorial asks for the dungeon's second slot and nothing else.
         if (listPlacementsDungeon.size() < 2 || placement != listPlacementsDungeon[1] || placement == activePlacement)

@@ -43,7 +43,7 @@ void UIManager::endChallengeMap() {}
 // step does, so that a new player plays (and is saved) from the first wave.
 void UIManager::doTutorial() {
     if (!DataManager::Instance || DataManager::Instance->onTutNum != 1) return;
-    DataManager::Instance->onTutNum = 99;
+    DataManager::Instance->onTutNum = DataManager::tutorialFinished;
     DataManager::Instance->saveData(true);
     for (UiImage* icon : {bountyImage, tournamentImage, challengeMapImage, epicBossImage})
         if (icon) icon->setActive(false);
