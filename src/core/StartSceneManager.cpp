@@ -26,6 +26,18 @@ void StartSceneManager::bindScreen(UiElement& screen, UiHandlers& handlers) {
     saveProblemPanel = binder.bind<UiElement>("saveProblemPanel");
     saveProblemText = binder.bind<UiText>("saveProblemText");
     binder.finish();
+    // The login manager outlives this screen: it shows these panels only while they exist.
+    if (LoginManager* login = LoginManager::Instance) {
+        login->playfabPanel = playfabPanel;
+        login->kongGuestPanel = kongGuestPanel;
+    }
+}
+
+void StartSceneManager::onDestroy() {
+    if (LoginManager* login = LoginManager::Instance) {
+        if (login->playfabPanel == playfabPanel) login->playfabPanel = nullptr;
+        if (login->kongGuestPanel == kongGuestPanel) login->kongGuestPanel = nullptr;
+    }
 }
 
 void StartSceneManager::start() {

@@ -37,6 +37,7 @@ public:
 
     void start() override;
     void update() override;
+    void onDestroy() override;
 
     // The save notice's button.
     void clickedSaveProblemOk();

@@ -192,13 +192,16 @@ TEST_F(DataManagerTest, TheSaveClockRunsOnlyInTheGameSceneAndSavesEveryThirtySec
     LogCapture log;
     frames(59, 0.5f);
     EXPECT_FALSE(store->hasKey("UserData"));
+    EXPECT_EQ(data->lastReconnectAttempt, 59.5f);
     frames(1, 0.5f);
     EXPECT_TRUE(store->hasKey("UserData"));
-    EXPECT_TRUE(log.contains("logging into playfab..."));  // offline: the save asks for a login
+    // Offline: the save asks for a login, which restarts the login clock.
+    EXPECT_TRUE(log.contains("connecting to server via desktop device id"));
+    EXPECT_EQ(fake->request(fake->sent.size() - 1).path, "/Client/LoginWithAndroidDeviceID");
+    EXPECT_EQ(data->lastReconnectAttempt, 0.0f);
     EXPECT_TRUE(log.contains("saved data (local)"));
     EXPECT_TRUE(log.contains("last save was 30.00s ago"));
     EXPECT_EQ(data->waitSaveTimer, 0.0f);
-    EXPECT_EQ(data->lastReconnectAttempt, 60.0f);
 }
 
 TEST_F(DataManagerTest, AConnectedSaveSendsTheSixUserDataKeys) {
