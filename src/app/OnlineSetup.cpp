@@ -30,6 +30,7 @@ OnlineSetup::OnlineSetup(const OnlineOptions& options) {
     } else if (!options.backendUrl.empty()) {
         backend_ = Backend::Remote;
         baseUrl_ = net::resolveBaseUrl(options.backendUrl, loginSettings_.titleId());
+        while (baseUrl_.ends_with('/')) baseUrl_.pop_back();
         Log::info("backend: " + baseUrl_);
     } else {
         startEmbedded(options.dataDir);
@@ -71,7 +72,8 @@ void OnlineSetup::finish(std::chrono::milliseconds wait) {
         if (client_->callsInFlight() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (client_->callsInFlight() > 0)
-        Log::error("quitting with " + std::to_string(client_->callsInFlight()) + " backend call(s) unanswered");
+        Log::error("quitting with " + std::to_string(client_->callsInFlight()) +
+                   " backend call(s) unanswered");
     if (embedded_) embedded_->stop();
 }
 

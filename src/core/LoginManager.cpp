@@ -76,24 +76,24 @@ void LoginManager::loginToPlayFab() {
     if (data) data->lastReconnectAttempt = 0.0f;
 
     switch (settings.platform()) {
-    case LoginPlatform::WebPortal:
-        Log::info("initializing kong api");
-        if (PlayerLoggedIntoKongregate) {
-            sendPortalLogin();
-        } else if (!APIInitialized) {
-            // On the desktop the settings stand in for the portal's hosting page, which hands the
-            // identity over once its interface is ready: the login then goes on from there.
-            OnKongregateAPILoaded(settings.portalIdentity);
-        }
-        return;
-    case LoginPlatform::TestEmail:
-        Log::info("connecting to server via custom test email");
-        loginByTestEmail();
-        return;
-    case LoginPlatform::Device:
-        Log::info("connecting to server via desktop device id");
-        loginByDeviceId();
-        return;
+        case LoginPlatform::WebPortal:
+            Log::info("initializing kong api");
+            if (PlayerLoggedIntoKongregate) {
+                sendPortalLogin();
+            } else if (!APIInitialized) {
+                // On the desktop the settings stand in for the portal's hosting page, which hands the
+                // identity over once its interface is ready: the login then goes on from there.
+                OnKongregateAPILoaded(settings.portalIdentity);
+            }
+            return;
+        case LoginPlatform::TestEmail:
+            Log::info("connecting to server via custom test email");
+            loginByTestEmail();
+            return;
+        case LoginPlatform::Device:
+            Log::info("connecting to server via desktop device id");
+            loginByDeviceId();
+            return;
     }
 }
 
@@ -101,7 +101,8 @@ void LoginManager::loginByDeviceId() {
     if (deviceId_.empty()) {
         std::filesystem::path folder = settings.dataDir;
         if (folder.empty() && PreferencesStore::Instance) folder = PreferencesStore::Instance->folder();
-        if (folder.empty()) return failWithoutSending("LoginWithAndroidDeviceID", "no data folder for the device id");
+        if (folder.empty())
+            return failWithoutSending("LoginWithAndroidDeviceID", "no data folder for the device id");
         deviceId_ = loadOrCreateDeviceId(folder);
         if (deviceId_.empty()) return failWithoutSending("LoginWithAndroidDeviceID", "no device id");
     }
@@ -174,7 +175,8 @@ void LoginManager::OnLoginSuccess(const LoginResult& result) {
     if (result.NewlyCreated) {
         newAccount = true;
         if (DataManager* data = DataManager::Instance)
-            data->updatePlayfabDisplayName(PlayerLoggedIntoKongregate ? KongregateUsername : newPlayerDisplayName);
+            data->updatePlayfabDisplayName(PlayerLoggedIntoKongregate ? KongregateUsername
+                                                                      : newPlayerDisplayName);
     }
     // A reconnection inside the game scene loads nothing.
     if (atStart() && DataManager::Instance) DataManager::Instance->loadData();

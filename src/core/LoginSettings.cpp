@@ -28,8 +28,8 @@ const Setting kSettings[] = {
 
 void apply(LoginSettings& settings, const Setting& setting, std::string value, const std::string& from) {
     if (setting.isTitleId && !isUsableTitleId(value)) {
-        Log::error(from + ": " + setting.key +
-                   " must be 1 to 64 letters, digits, '-' or '_'; keeping " + settings.*setting.member);
+        Log::error(from + ": " + setting.key + " must be 1 to 64 letters, digits, '-' or '_'; keeping " +
+                   settings.*setting.member);
         return;
     }
     settings.*setting.member = std::move(value);
@@ -64,7 +64,8 @@ void readFile(LoginSettings& settings, const std::filesystem::path& path) {
 bool isUsableTitleId(const std::string& titleId) {
     if (titleId.empty() || titleId.size() > 64) return false;
     for (char c : titleId)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+              c == '_'))
             return false;
     return true;
 }
@@ -84,7 +85,8 @@ LoginSettings readLoginSettings(const std::filesystem::path& dataDir) {
     settings.dataDir = dataDir;
     readFile(settings, dataDir / LoginSettings::fileName);
     for (const Setting& s : kSettings)
-        if (const char* value = std::getenv(s.variable); value && *value) apply(settings, s, value, s.variable);
+        if (const char* value = std::getenv(s.variable); value && *value)
+            apply(settings, s, value, s.variable);
     if (settings.testEmail.empty() != settings.testPassword.empty())
         Log::error("the test e-mail login needs both testEmail and testPassword; it is not used");
     return settings;

@@ -139,7 +139,8 @@ TEST_F(StartUpTest, ANewPlayerGetsTheIntroAndAReturningOneTheGameAfterTheLoading
         EXPECT_TRUE(log.contains("failed to login to playfab"));  // no backend: offline, from the device
         EXPECT_TRUE(log.contains("loaded data (local)"));
         // The bar starts when the login's answer has come: frames before that show none.
-        auto loading = std::find_if(bar.begin(), bar.end(), [](const BarFrame& f) { return !f.text.empty(); });
+        auto loading =
+            std::find_if(bar.begin(), bar.end(), [](const BarFrame& f) { return !f.text.empty(); });
         ASSERT_NE(loading, bar.end());
         EXPECT_EQ(loading->text, "正在加载游戏 ...");
         for (size_t i = 1; i < bar.size(); ++i) EXPECT_GE(bar[i].value, bar[i - 1].value);

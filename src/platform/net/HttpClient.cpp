@@ -190,7 +190,8 @@ bool isUsableBaseUrl(std::string_view setting, std::string* whyNot) {
     const size_t slash = rest.find('/');
     const std::string_view authority = rest.substr(0, slash);
     const std::string_view path = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
-    if (authority.find('@') != std::string_view::npos) return refuse("it must not hold a user name or password");
+    if (authority.find('@') != std::string_view::npos)
+        return refuse("it must not hold a user name or password");
 
     std::string_view host = authority;
     std::string_view port;
@@ -201,7 +202,8 @@ bool isUsableBaseUrl(std::string_view setting, std::string* whyNot) {
             if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.')
                 return refuse("its IPv6 address holds a character it may not");
         std::string_view after = host.substr(close + 1);
-        if (!after.empty() && !after.starts_with(':')) return refuse("the IPv6 address must be followed by :PORT or /");
+        if (!after.empty() && !after.starts_with(':'))
+            return refuse("the IPv6 address must be followed by :PORT or /");
         port = after.empty() ? after : after.substr(1);
         if (!after.empty() && port.empty()) return refuse("it has a ':' without a port number");
         host = host.substr(0, close + 1);
@@ -221,13 +223,15 @@ bool isUsableBaseUrl(std::string_view setting, std::string* whyNot) {
     }
     if (host.empty()) return refuse("it names no host");
     if (!port.empty()) {
-        if (port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (port.size() > 5 ||
+            !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return refuse("its port must be a number from 1 to 65535");
         const int number = std::stoi(std::string(port));
         if (number < 1 || number > 65535) return refuse("its port must be a number from 1 to 65535");
     }
     for (char c : path)
-        if (c == '?' || c == '#' || static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7F)
+        if (c == '?' || c == '#' || static_cast<unsigned char>(c) <= ' ' ||
+            static_cast<unsigned char>(c) >= 0x7F)
             return refuse("its path may hold no query, fragment, space or control character");
     return true;
 }

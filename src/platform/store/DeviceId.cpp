@@ -30,7 +30,8 @@ std::optional<std::string> newRandomId() {
         const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
         if (got < 0) {
             if (errno == EINTR) continue;
-            Log::error("cannot make a device id: the system's random source failed (" + systemError(errno) + ")");
+            Log::error("cannot make a device id: the system's random source failed (" + systemError(errno) +
+                       ")");
             return std::nullopt;
         }
         filled += static_cast<size_t>(got);
@@ -56,8 +57,8 @@ bool writeId(const std::filesystem::path& folder, const std::string& id, std::st
         return false;
     }
     const std::string text = id + "\n";
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     const int writeErrno = errno;
     if (::close(fd) != 0 || !written) {
         *error = "cannot write " + temporary.string() + ": " + systemError(written ? errno : writeErrno);
