@@ -7,6 +7,7 @@
 #include "platform/backend/BackendClient.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpTransport.h"
+#include "platform/store/PreferencesStore.h"
 #include "server/EmbeddedServer.h"
 
 namespace hr {
@@ -23,7 +24,9 @@ std::string onlineOptionsProblem(const OnlineOptions& options) {
 OnlineSetup::OnlineSetup(const OnlineOptions& options) {
     if (std::string problem = onlineOptionsProblem(options); !problem.empty())
         throw std::invalid_argument(problem);
-    loginSettings_ = readLoginSettings(options.dataDir);
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? PreferencesStore::defaultFolder() : options.dataDir;
+    loginSettings_ = readLoginSettings(dataDir);
 
     if (options.offline) {
         Log::info("playing offline");
@@ -33,7 +36,7 @@ OnlineSetup::OnlineSetup(const OnlineOptions& options) {
         while (baseUrl_.ends_with('/')) baseUrl_.pop_back();
         Log::info("backend: " + baseUrl_);
     } else {
-        startEmbedded(options.dataDir);
+        startEmbedded(dataDir);
     }
     std::unique_ptr<BackendTransport> transport;
     if (backend_ == Backend::None)

@@ -23,7 +23,7 @@ class EmbeddedServer;
 }
 
 struct OnlineOptions {
-    std::filesystem::path dataDir;  // the device store's folder
+    std::filesystem::path dataDir;  // the device store's folder; empty: PreferencesStore::defaultFolder()
     std::string backendUrl;         // --backend URL; empty: the embedded backend
     bool offline = false;           // --offline
 };

@@ -134,12 +134,13 @@ protected:
     }
     bool settle() { return settle(online->client()); }
 
-    // The user data of `playFabId` as the backend holds it, read by another player of the title
-    // (the save is public, so that the game's other builds can read it).
+    // The user data of `playFabId` as the backend holds it, read the way the web-portal build reads
+    // a save: a portal login, then the player's data by id (the save is public, so that the game's
+    // other builds can read it).
     std::map<std::string, UserDataRecord> userDataOnTheServer(
         const std::string& playFabId, const std::string& titleId = LoginSettings::defaultDeviceTitleId) {
         BackendClient reader(std::make_unique<net::HttpTransport>(online->baseUrl()));
-        reader.LoginWithAndroidDeviceID({titleId, "another-machine", true}, {}, {});
+        reader.LoginWithKongregate({titleId, "424242", "reader-ticket", true}, {}, {});
         Answer<GetUserDataResult> read;
         GetUserDataRequest request;
         request.PlayFabId = playFabId;

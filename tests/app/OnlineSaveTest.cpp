@@ -1,6 +1,6 @@
-// The save on the game's own backend: a device's save arrives as the device wrote it, a portal
-// player's next run reads its save back from the backend, and quitting gets the last save out
-// before that backend stops.
+// The save on the game's own backend: a device's save arrives as the device wrote it and reads
+// back as the same record, a portal player's next run reads its save back from the backend, and
+// quitting gets the last save out before that backend stops.
 
 #include "app/OnlineGame.h"
 #include "core/GameManager.h"
@@ -14,25 +14,34 @@ namespace fs = std::filesystem;
 
 using OnlineSaveTest = OnlineGameTest;
 
-TEST_F(OnlineSaveTest, ADeviceSaveArrivesOnTheServerAsTheDeviceWroteIt) {
+TEST_F(OnlineSaveTest, ADeviceSaveOnTheServerIsReadBackOnTheWebPortalsReadPathLater) {
     keepReturningPlayersSave();
     launch();
     ASSERT_TRUE(framesUntilScene("GameScene"));
     frame();
     ASSERT_TRUE(settle());
     ASSERT_TRUE(login().isConnectedPlayfab);
+    const std::string player = login().playFabID;
     GameManager::Instance->resGold = 4242;
 
     LogCapture log;
     data().saveData(true);
     ASSERT_TRUE(settle());
     EXPECT_TRUE(log.contains("saved data (server)"));
+    const std::string savedText = store->getString(DataManager::userDataKey);
+    const std::string savedRecord = data().recordJson();
+    quit();
 
-    auto saved = userDataOnTheServer(login().playFabID);
-    EXPECT_EQ(saved["UserData"].Value, store->getString(DataManager::userDataKey));
+    online = std::make_unique<OnlineSetup>(options);  // a later run
+    auto saved = userDataOnTheServer(player);
+    EXPECT_EQ(saved["UserData"].Value, savedText);
     EXPECT_EQ(saved["Resources"].Value, "Gold: 4,242 // BPs: 2,000 // Gems: 35");
     EXPECT_EQ(saved["HighestWave"].Value, "512");
     EXPECT_EQ(saved["AutoBanned"].Value, "False");
+    DataManager record;
+    std::string whyNot;
+    ASSERT_TRUE(record.loadSaveText(saved["UserData"].Value, &whyNot)) << whyNot;
+    EXPECT_EQ(record.recordJson(), savedRecord);
 }
 
 TEST_F(OnlineSaveTest, APortalPlayersNextRunReadsTheSaveBackFromTheServer) {
