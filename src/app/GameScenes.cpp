@@ -1,5 +1,7 @@
 #include "app/GameScenes.h"
 
+#include "app/OnlineSetup.h"
+
 #include <memory>
 
 #include "core/Content.h"
@@ -23,9 +25,9 @@ namespace hr {
 
 namespace {
 
-// The device store and the backend client, for as long as the game runs: made with the start
-// scene, kept through every scene change. The client's answers are delivered once per frame; the
-// store writes what it still holds when it goes.
+// The device store and the backend (client, and the game's own server when no other is named),
+// for as long as the game runs: made with the start scene, kept through every scene change. The
+// client's answers are delivered once per frame; the store writes what it still holds when it goes.
 class GameServices : public Component {
 public:
     static inline GameServices* Instance = nullptr;
@@ -36,18 +38,16 @@ public:
             options.dataDir.empty() ? PreferencesStore::defaultFolder() : options.dataDir;
         store = std::make_unique<PreferencesStore>(folder);
         if (!store->openProblem().empty()) Log::error(store->openProblem());
-        // The network transport comes with the backend; until then every start is offline.
-        Log::info(options.offline ? "playing offline" : "no backend to connect to: playing offline");
-        client = std::make_unique<BackendClient>(std::make_unique<OfflineTransport>());
+        online = std::make_unique<OnlineSetup>(OnlineOptions{folder, options.backendUrl, options.offline});
     }
     ~GameServices() override {
         if (Instance == this) Instance = nullptr;
     }
 
-    void update() override { client->poll(); }
+    void update() override { online->client().poll(); }
 
     std::unique_ptr<PreferencesStore> store;
-    std::unique_ptr<BackendClient> client;
+    std::unique_ptr<OnlineSetup> online;
 };
 
 std::filesystem::path layoutPath(const char* file) {
@@ -60,7 +60,8 @@ void buildStartScene(Scene& scene, const GameStartOptions& options) {
         services->addComponent<GameServices>(options);
         SceneManager::Instance->dontDestroyOnLoad(services);
     }
-    scene.createObject("Login Manager")->addComponent<LoginManager>();
+    scene.createObject("Login Manager")->addComponent<LoginManager>()->settings =
+        GameServices::Instance->online->loginSettings();
     scene.createObject("Data Manager")->addComponent<DataManager>();
 
     GameObject* screen = scene.createObject("Start Screen");
@@ -82,8 +83,6 @@ void buildIntroScene(Scene& scene) {
 void buildPlayedGameScene(Scene& scene) {
     buildGameScene(scene);
     UIManager::Instance->mainCamera->addComponent<CameraHandler>();
-    auto* canvas = scene.createObject("Canvas")->addComponent<UiCanvas>();
-    canvas->addScreen(loadUiLayoutFile(layoutPath("hud.json")));
 }
 
 }  // namespace
@@ -97,6 +96,8 @@ void registerGameScenes(SceneManager& scenes, const GameStartOptions& options) {
 void quitGame() {
     if (GameManager::Instance) GameManager::Instance->onApplicationQuit();
     if (PreferencesStore::Instance) PreferencesStore::Instance->flush();
+    // The last save may still be on its way to the backend: let it arrive before the server stops.
+    if (GameServices::Instance) GameServices::Instance->online->finish();
 }
 
 }  // namespace hr

@@ -5,6 +5,7 @@
 // its first frame.
 
 #include <filesystem>
+#include <string>
 
 namespace hr {
 
@@ -13,6 +14,7 @@ class SceneManager;
 struct GameStartOptions {
     std::filesystem::path dataDir;  // the device store's folder; empty: PreferencesStore::defaultFolder()
     bool offline = false;           // play without any backend
+    std::string backendUrl;         // --backend URL; empty: the game's own backend on this machine
 };
 
 inline constexpr const char* kStartScene = "MainScene";

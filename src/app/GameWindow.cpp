@@ -1,5 +1,7 @@
 #include "app/GameWindow.h"
 
+#include "app/OnlineSetup.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -19,10 +21,12 @@ namespace hr {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: heroes-road [--fps N] [--size WxH] [--script FILE] [--data-dir DIR] [--offline]\n"
+    "usage: heroes-road [--fps N] [--size WxH] [--script FILE] [--data-dir DIR] [--backend URL | --offline]\n"
     "       heroes-road --headless ...\n"
     "  --data-dir DIR where the game is saved (~/.local/share/heroes-road, or under $XDG_DATA_HOME)\n"
-    "  --offline      play without the backend\n"
+    "  --backend URL  the backend to log in to (https://TITLEID.playfabapi.com or http://HOST:PORT);\n"
+    "                 without it the game runs its own backend on this machine\n"
+    "  --offline      play without any backend\n"
     "  --fps N        frames per second (30)\n"
     "  --size WxH     window size, or the screenshots' size with --script (1280x720)\n"
     "  --script FILE  play FILE without a display: wait S, frames N, click NAME, tap X Y,\n"
@@ -79,7 +83,7 @@ std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, s
             options.start.offline = true;
             continue;
         }
-        if (arg != "--fps" && arg != "--script" && arg != "--size" && arg != "--data-dir") {
+        if (arg != "--fps" && arg != "--script" && arg != "--size" && arg != "--data-dir" && arg != "--backend") {
             error = "unknown option " + arg + "\n" + kUsage;
             return std::nullopt;
         }
@@ -94,6 +98,7 @@ std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, s
         }
         if (arg == "--script") options.script = value;
         if (arg == "--data-dir") options.start.dataDir = value;
+        if (arg == "--backend") options.start.backendUrl = value;
         if (arg == "--size") {
             std::string size = value;
             size_t x = size.find('x');
@@ -103,6 +108,11 @@ std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, s
                 return std::nullopt;
             }
         }
+    }
+    if (std::string problem = onlineOptionsProblem({{}, options.start.backendUrl, options.start.offline});
+        !problem.empty()) {
+        error = problem + "\n";
+        return std::nullopt;
     }
     return options;
 }
