@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <filesystem>
 
 #include "combat/TowerManager.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "core/SaveTestRecords.h"
 #include "core/SaveText.h"
 #include "core/Tower.h"
 #include "platform/Log.h"
@@ -22,38 +22,6 @@
 namespace {
 
 using namespace hr;
-
-void fillMidGame(GameManager& g) {
-    g.playerName = "Hero of the Road";
-    g.resGold = 1234567;
-    g.resGems = 35;
-    g.resBps = 2000;
-    g.onMapNum = 2;
-    g.onWaveNum = 487;
-    g.statHighestWave = 512;
-    g.statTimePlayed = 98765;
-    g.statEnemiesKilled = 456789;
-    g.baseEnemyHp = 1.0e12 / 3.0;
-    g.baseHpAtHighestWave = 7.5e12 / 7.0;
-    g.settings2xSpeed = 2.0f;
-    g.skillCooldown3 = 17.25f;
-    g.lastPlayTime = "2024-05-12 18:30:00";
-    g.dailyPlayNextTime = "2024-05-13 00:00:00";
-}
-
-void fillMidGame(Tower& t, int index) {
-    t.isUnlocked = index % 3 != 0;
-    t.onPlaceNum = index < 8 ? index + 1 : 0;
-    t.level = 40 + index * 7;
-    t.levelCost = static_cast<int>(5.0 * std::pow(1.075, t.level));
-    t.baseDps = 8.0 * std::pow(1.07, t.level) / 3.0;
-    t.tierLevel = 1 + index % 5;
-    t.currTierAmt = 13 * index;
-    t.nextTierAmt = 25 * (index + 1);
-    t.nextLevelMilestone = (t.level / 25 + 1) * 25;
-    t.milestonesBonus = 1.0f + 0.15f * static_cast<float>(index % 9);
-    t.statKills = 1000 * index + 17;
-}
 
 // The game scene with the save manager, the game state and the roster, and a store in a
 // scratch folder.

@@ -1,19 +1,13 @@
 #include "app/GameWindow.h"
 
+#include "app/OnlineSetup.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 
-#include "combat/EnemyManager.h"
-#include "combat/TowerManager.h"
-#include "core/DataManager.h"
-#include "core/GameScene.h"
-#include "core/SceneLoadManager.h"
-#include "core/Tower.h"
-#include "ui/UIManager.h"
+#include "platform/Application.h"
 #include "platform/Log.h"
-#include "platform/scene/Camera.h"
-#include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/FramePacer.h"
@@ -21,15 +15,18 @@
 #include "platform/sdl/ScriptRunner.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/sdl/SdlWindow.h"
-#include "ui/CameraController.h"
 
 namespace hr {
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: heroes-road [--fps N] [--size WxH] [--script FILE]\n"
+    "usage: heroes-road [--fps N] [--size WxH] [--script FILE] [--data-dir DIR] [--backend URL | --offline]\n"
     "       heroes-road --headless ...\n"
+    "  --data-dir DIR where the game is saved (~/.local/share/heroes-road, or under $XDG_DATA_HOME)\n"
+    "  --backend URL  the backend to log in to (https://TITLEID.playfabapi.com or http://HOST:PORT);\n"
+    "                 without it the game runs its own backend on this machine\n"
+    "  --offline      play without any backend\n"
     "  --fps N        frames per second (30)\n"
     "  --size WxH     window size, or the screenshots' size with --script (1280x720)\n"
     "  --script FILE  play FILE without a display: wait S, frames N, click NAME, tap X Y,\n"
@@ -40,31 +37,6 @@ bool readInt(const char* text, int min, int max, int& out) {
     const char* end = text + std::strlen(text);
     auto [at, ec] = std::from_chars(text, end, out);
     return ec == std::errc() && at == end && out >= min && out <= max;
-}
-
-// The owned heroes on the first slots, and nothing selected: building leaves the upgrade menu
-// open on the hero built.
-void placeOwnedHeroes(TowerManager& towers) {
-    size_t slot = 0;
-    for (Tower* hero : towers.listTowers)
-        if (hero->isUnlocked && slot < towers.listTowerPlacements.size())
-            towers.buildTower(hero, towers.listTowerPlacements[slot++]);
-    if (towers.upgradeTowerMenu) towers.upgradeTowerMenu->setActive(false);
-    towers.activeTower = nullptr;
-    towers.updateRangeCircle();
-}
-
-// The game scene for a player who knows the game, with the owned heroes on the first slots.
-// The start-up (login, the save, the scene loader) takes this over once it exists.
-void registerScenes(SceneManager& scenes) {
-    scenes.registerScene("GameScene", [](Scene& scene) {
-        buildGameScene(scene);
-        DataManager::Instance->onTutNum = 99;
-        SceneLoadManager::Instance->gameIsLoaded = true;
-        EnemyManager::Instance->needNewWave = true;
-        UIManager::Instance->mainCamera->addComponent<CameraHandler>();
-        placeOwnedHeroes(*TowerManager::Instance);
-    });
 }
 
 int playScript(SceneManager& scenes, const GameWindowOptions& options) {
@@ -84,7 +56,7 @@ int playInWindow(SceneManager& scenes, const GameWindowOptions& options) {
     Renderer renderer(window.renderer(), fonts);
     FramePacer pacer(options.fps);
     float step = 1.0f / static_cast<float>(options.fps);
-    while (window.pumpEvents(renderer)) {
+    while (window.pumpEvents(renderer) && !Application::quitRequested()) {
         scenes.step(step);
         renderer.drawFrame(scenes);
         window.present();
@@ -107,7 +79,11 @@ std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, s
             error = kUsage;
             return std::nullopt;
         }
-        if (arg != "--fps" && arg != "--script" && arg != "--size") {
+        if (arg == "--offline") {
+            options.start.offline = true;
+            continue;
+        }
+        if (arg != "--fps" && arg != "--script" && arg != "--size" && arg != "--data-dir" && arg != "--backend") {
             error = "unknown option " + arg + "\n" + kUsage;
             return std::nullopt;
         }
@@ -121,6 +97,8 @@ std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, s
             return std::nullopt;
         }
         if (arg == "--script") options.script = value;
+        if (arg == "--data-dir") options.start.dataDir = value;
+        if (arg == "--backend") options.start.backendUrl = value;
         if (arg == "--size") {
             std::string size = value;
             size_t x = size.find('x');
@@ -130,6 +108,11 @@ std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, s
                 return std::nullopt;
             }
         }
+    }
+    if (std::string problem = onlineOptionsProblem({{}, options.start.backendUrl, options.start.offline});
+        !problem.empty()) {
+        error = problem + "\n";
+        return std::nullopt;
     }
     return options;
 }
@@ -157,13 +140,15 @@ int runGameWindowFromArgs(int argc, char** argv) {
     }
     SceneManager scenes;
     try {
-        registerScenes(scenes);
-        scenes.loadScene("GameScene");
+        registerGameScenes(scenes, options->start);
+        scenes.loadScene(kStartScene);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "heroes-road: %s\n", e.what());
         return 1;
     }
-    return runGameWindow(scenes, *options);
+    const int exitCode = runGameWindow(scenes, *options);
+    quitGame();
+    return exitCode;
 }
 
 }  // namespace hr

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "app/GameScenes.h"
+
 namespace hr {
 
 class SceneManager;
@@ -16,10 +18,11 @@ struct GameWindowOptions {
     std::filesystem::path script;  // empty: play in the window
     int width = 1280;              // of the window, or of the screenshots
     int height = 720;
+    GameStartOptions start;        // --data-dir, --offline
 };
 
-// Reads --fps N, --script FILE and --size WxH; anything else is an error (the message says
-// which). --help gives a usage text as the error with `help` set.
+// Reads --fps N, --script FILE, --size WxH, --data-dir DIR and --offline; anything else is an
+// error (the message says which). --help gives a usage text as the error with `help` set.
 std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, std::string& error,
                                                         bool& help);
 

@@ -26,7 +26,7 @@ std::unique_ptr<Scene> makeHeadlessGame(uint32_t seed) {
     Random::initState(seed);
     auto scene = std::make_unique<Scene>("GameScene");
     buildGameScene(*scene);
-    DataManager::Instance->onTutNum = 99;  // the headless player knows the game
+    DataManager::Instance->onTutNum = DataManager::tutorialFinished;  // the headless player knows the game
     SceneLoadManager::Instance->gameIsLoaded = true;
     EnemyManager::Instance->needNewWave = true;
     scene->createObject("Auto Player")->addComponent<AutoPlayer>();

@@ -7,6 +7,7 @@
 #include "combat/TowerManager.h"
 #include "combat/UtilityMethods.h"
 #include "core/GameManager.h"
+#include "platform/Show.h"
 #include "platform/Input.h"
 #include "platform/Numeric.h"
 #include "platform/Random.h"
@@ -27,9 +28,6 @@ constexpr float kSpeedByPlace[10] = {2.7f, 2.25f, 2.3f, 2.35f, 2.4f, 2.45f, 2.5f
 constexpr float kArrivalDistance = 0.25f;
 constexpr float kMinMoveSpeed = 0.33f;
 
-void show(GameObject* o, bool shown) {
-    if (o) o->setActive(shown);
-}
 
 // A pooled effect shown at a world position.
 void showPooledAt(const std::vector<GameObject*>& pool, Vec3 position) {

@@ -149,7 +149,7 @@ void EnemyManager::spawnNewWave() {
 
 void EnemyManager::update() {
     if (!SceneLoadManager::Instance || !SceneLoadManager::Instance->gameIsLoaded) return;
-    if (!DataManager::Instance || DataManager::Instance->onTutNum < 99) return;
+    if (!DataManager::Instance || DataManager::Instance->onTutNum < DataManager::tutorialFinished) return;
 
     if (needNewWave && TowerManager::Instance->numActiveTowers >= 1) spawnNewWave();
 

@@ -4,6 +4,7 @@
 #include "combat/TowerPlacement.h"
 #include "core/DataManager.h"
 #include "core/Tower.h"
+#include "platform/Show.h"
 #include "platform/scene/GameObject.h"
 #include "rewards/SendMsgAndroidUtil.h"
 #include "ui/SoundManager.h"
@@ -12,9 +13,6 @@
 namespace hr {
 
 namespace {
-void show(GameObject* o, bool shown) {
-    if (o) o->setActive(shown);
-}
 }  // namespace
 
 TowerManager::TowerManager() { Instance = this; }
@@ -34,7 +32,7 @@ void TowerManager::refreshAllPlacements() {
 
 void TowerManager::clickedTowerPlacement(TowerPlacement* placement) {
     DataManager* data = DataManager::Instance;
-    const int tutorialStep = data ? data->onTutNum : 99;
+    const int tutorialStep = data ? data->onTutNum : DataManager::tutorialFinished;
     if (tutorialStep == 3) {
         // The tutorial asks for the dungeon's second slot and nothing else.
         if (listPlacementsDungeon.size() < 2 || placement != listPlacementsDungeon[1] || placement == activePlacement)

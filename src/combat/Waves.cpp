@@ -4,6 +4,7 @@
 #include "combat/WaveHealth.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "platform/Show.h"
 #include "platform/scene/GameObject.h"
 #include "ui/UIManager.h"
 
@@ -11,10 +12,6 @@ namespace hr {
 
 namespace {
 constexpr int kLastWave = 20000;
-
-void show(GameObject* o) {
-    if (o) o->setActive(true);
-}
 }  // namespace
 
 double GameManager::calcNewEnemyHp(double startHp, int startWave, int endWave) const {
@@ -29,9 +26,9 @@ void GameManager::completedWave() {
     leadTotalWaves += 1;
 
     if (onWaveNum == 15 && ui) {
-        if (!iapStarterPack && statTimePlayed <= 10799) show(ui->packStarterButton);
-        if (!iapProPack && statTimePlayed <= 28799) show(ui->packProButton);
-        if (!iapEpicPack && statTimePlayed <= 86399) show(ui->packEpicButton);
+        if (!iapStarterPack && statTimePlayed <= 10799) show(ui->packStarterButton, true);
+        if (!iapProPack && statTimePlayed <= 28799) show(ui->packProButton, true);
+        if (!iapEpicPack && statTimePlayed <= 86399) show(ui->packEpicButton, true);
     }
 
     // The reach-a-wave mission keeps the best wave completed.
@@ -54,7 +51,7 @@ void GameManager::completedWave() {
         if (ui) {
             ui->updateResourcePanel();
             ui->highestWavePanelText = "+" + std::to_string(reward);
-            show(ui->highestWavePanel);
+            show(ui->highestWavePanel, true);
         }
     }
 
@@ -73,7 +70,7 @@ void GameManager::completedWave() {
     }
 
     const int rush = ui ? ui->bossRushActive : 0;
-    if (onWaveNum % 50 == 0 && rush == 0 && ui) show(ui->wave50MilestonePanel);
+    if (onWaveNum % 50 == 0 && rush == 0 && ui) show(ui->wave50MilestonePanel, true);
     if (ui) ui->checkForNewArtifact();
 
     int steps = rush >= 1 ? rush - onWaveNum % rush : 1;
@@ -86,11 +83,11 @@ void GameManager::completedWave() {
 
     if (onWaveNum > 600 && !hasShowedHardPanel) {
         hasShowedHardPanel = true;
-        if (ui) show(ui->hardModePanel);
+        if (ui) show(ui->hardModePanel, true);
     }
     if (onWaveNum > 2500 && !hasShowedChalPanel) {
         hasShowedChalPanel = true;
-        if (ui) show(ui->chalModePanel);
+        if (ui) show(ui->chalModePanel, true);
     }
 
     if (ui) ui->updateBossRushButton();

@@ -11,12 +11,14 @@
 #include "core/SceneLoadManager.h"
 #include "core/Tower.h"
 #include "platform/Log.h"
+#include "platform/Show.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/json/FlatJson.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/text/NumberText.h"
+#include "platform/ui/UiElement.h"
 
 namespace hr {
 
@@ -29,7 +31,6 @@ const std::array kDataManagerFields{HR_DATA_MANAGER_FIELDS(HR_FIELD_ENTRY)};
 constexpr size_t kFirstHeroSlot = 2;  // after onTutNum and GameManagerData
 static_assert(kDataManagerFields.size() == kFirstHeroSlot + DataManager::heroSlots);
 
-constexpr int kTutorialFinished = 99;
 
 std::string twoDecimals(float value) {
     return formatNumber(value, NumberForm::F2);
@@ -107,7 +108,7 @@ bool DataManager::gameSceneIsLoaded() const {
 // ---- Saving ----
 
 void DataManager::saveData(bool forceSave) {
-    if (onTutNum < kTutorialFinished) return;  // nothing at all is saved during the tutorial
+    if (onTutNum < DataManager::tutorialFinished) return;  // nothing at all is saved during the tutorial
     if (waitSaveTimer < waitLimitTime && !forceSave) {
         Log::info("saving too often. waiting " + twoDecimals(waitLimitTime - waitSaveTimer) + "s.");
         return;
@@ -189,13 +190,59 @@ void DataManager::updatePlayfabDisplayName(const std::string& name) {
 // ---- Loading ----
 
 void DataManager::loadData() {
+    // The save is read once per launch: a second login answer before the game scene (a portal
+    // identity handed over twice) must not start the first scene over again.
+    if (loadUnderWay_) return;
+    loadUnderWay_ = true;
     setLoadingBar(0.15f, "正在检索用户数据 ...");
+    const LoginManager* login = LoginManager::Instance;
+    if (login && login->onWebPortal()) {
+        loadFromBackend(login->playFabID);
+        return;
+    }
     PreferencesStore* store = PreferencesStore::Instance;
     const std::string text = store ? store->getString(userDataKey) : std::string();
     Log::info("loaded data (local)");
+    applyLoadedText(text, SaveSource::DeviceStore);
+}
+
+// The web portal keeps the player's save on the backend only.
+void DataManager::loadFromBackend(const std::string& playFabId) {
+    BackendClient* client = BackendClient::Instance;
+    if (!client) {
+        Log::error("failed load (server)");
+        Log::error("no backend client");
+        failedBackendLoad();
+        return;
+    }
+    GetUserDataRequest request;
+    request.PlayFabId = playFabId;
+    client->GetUserData(
+        request,
+        [](const GetUserDataResult& result) {
+            DataManager* self = Instance;
+            if (!self) return;
+            Log::info("loaded data (server)");
+            auto saved = result.Data.find(userDataKey);
+            self->applyLoadedText(saved == result.Data.end() ? std::string() : saved->second.Value,
+                                  SaveSource::Backend);
+        },
+        [](const BackendError& error) {
+            Log::error("failed load (server)");
+            Log::error(error.report());
+            if (Instance) Instance->failedBackendLoad();
+        });
+}
+
+void DataManager::failedBackendLoad() {
+    loadUnderWay_ = false;  // a later login may try again
+    if (LoginManager* login = LoginManager::Instance) show(login->playfabPanel, true);
+}
+
+void DataManager::applyLoadedText(const std::string& text, SaveSource source) {
     if (!text.empty()) {
         std::string whyNot;
-        if (!loadSaveText(text, &whyNot)) setAsideUnreadableSave(text, whyNot);
+        if (!loadSaveText(text, &whyNot)) setAsideUnreadableSave(text, whyNot, source);
     }
     loadScene();
 }
@@ -235,7 +282,7 @@ bool DataManager::loadSaveText(std::string_view text, std::string* whyNot) {
     return true;
 }
 
-void DataManager::setAsideUnreadableSave(const std::string& text, const std::string& why) {
+void DataManager::setAsideUnreadableSave(const std::string& text, const std::string& why, SaveSource source) {
     Log::error("could not read the save: " + why);
     PreferencesStore* store = PreferencesStore::Instance;
     auto kept = store ? store->keepAside(userDataKey, text) : std::nullopt;
@@ -244,8 +291,10 @@ void DataManager::setAsideUnreadableSave(const std::string& text, const std::str
         Log::error("the unreadable save is kept as " + kept->string() + "; starting as a new player");
         unreadableSaveMessage += "原存档已保留为 " + kept->filename().string();
         // Its copy is safe; the store no longer offers it, so the next start does not stumble again.
-        store->deleteKey(userDataKey);
-        store->save();
+        if (source == SaveSource::DeviceStore) {
+            store->deleteKey(userDataKey);
+            store->save();
+        }
     } else {
         Log::error("starting as a new player; the unreadable save stays in the store until the next save");
     }

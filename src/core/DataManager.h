@@ -47,6 +47,7 @@ public:
     static inline DataManager* Instance = nullptr;
 
     static constexpr int heroSlots = 51;
+    static constexpr int tutorialFinished = 99;  // onTutNum once the tutorial is over
     static constexpr float firstLoginDelay =
         30.0f;  // lastReconnectAttempt at start: the first login always passes
     static constexpr const char* userDataKey = "UserData";
@@ -85,7 +86,9 @@ public:
     // Saves to the device and, when connected, to the backend, unless the tutorial is still
     // running or (without force) the last save was less than waitLimitTime ago.
     void saveData(bool forceSave);
-    // Reads the device copy into the record, then loads the first scene.
+    // Reads the save into the record, then loads the first scene: the device copy, or on the web
+    // portal the backend's (without it the game cannot start). Only the first call of a launch
+    // does anything, unless the backend could not be read.
     void loadData();
     // Loads "GameScene" (tutorial begun) or "IntroScene" (never begun) in the background, driving
     // the loading bar.
@@ -96,12 +99,18 @@ public:
     static std::string resourcesSummary(const GameManager& game);
 
 private:
+    enum class SaveSource { DeviceStore, Backend };
+
     void fillRecord();
     void sendToBackend(const std::string& text);
-    void setAsideUnreadableSave(const std::string& text, const std::string& why);
+    void loadFromBackend(const std::string& playFabId);
+    void failedBackendLoad();
+    void applyLoadedText(const std::string& text, SaveSource source);
+    void setAsideUnreadableSave(const std::string& text, const std::string& why, SaveSource source);
     void stepSceneLoad();
     bool gameSceneIsLoaded() const;
 
+    bool loadUnderWay_ = false;
     std::string sceneToLoad_;
     int64_t loadRequestedFrame_ = 0;
     std::shared_ptr<SceneLoad> sceneLoad_;

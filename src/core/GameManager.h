@@ -71,6 +71,27 @@ public:
     void checkMissionCompletion();
     // Adds one to the first mission slot of slots [firstSlot, firstSlot + 2] holding `kind`.
     void advanceMission(int firstSlot, int kind, int amount = 1);
+
+    // ---- Main tick (MainTick.cpp) ----
+    static constexpr float normalGameSpeed = 1.15f;
+    // Tells the host that the game scene is up.
+    void awake() override;
+    // The game state's frame step: played time, the periodic server contacts, the spell and
+    // orc-horde clocks and the skill bar. Nothing runs before the save record is applied.
+    void update() override;
+    // The application is quitting: a forced save, then the host is told that the game exits.
+    void onApplicationQuit();
+
+    // ---- Server contacts the main tick and the scene load start ----
+    void checkTimes();               // server time and the timed events
+    void updateLeaderboards();       // the statistics upload
+    void updateTournLeaderboards();  // the tournament score upload
+
+    // ---- Power spells 1 to 8 (any other number gives 0) ----
+    float getCurrSkillActiveTime(int skillNum) const;
+    float getMaxSkillActiveTime(int skillNum) const;
+    float getCurrSkillCooldownTime(int skillNum) const;
+    float getMaxSkillCooldownTime(int skillNum) const;
 };
 
 }  // namespace hr

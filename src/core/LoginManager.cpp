@@ -1,10 +1,51 @@
 #include "core/LoginManager.h"
 
+#include <array>
+
+#include "core/DataManager.h"
 #include "platform/Log.h"
+#include "platform/Show.h"
+#include "platform/backend/BackendClient.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/store/DeviceId.h"
+#include "platform/store/PreferencesStore.h"
+#include "platform/text/NumberText.h"
+#include "platform/ui/UiElement.h"
+#include "rewards/SendMsgAndroidUtil.h"
 
 namespace hr {
+
+namespace {
+
+// "id|name|ticket": the ticket is everything after the second "|"; missing parts are empty.
+std::array<std::string, 3> splitPortalIdentity(const std::string& userInfo) {
+    std::array<std::string, 3> parts;
+    size_t from = 0;
+    for (size_t i = 0; i < 2; ++i) {
+        const size_t bar = userInfo.find('|', from);
+        parts[i] = userInfo.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+        if (bar == std::string::npos) return parts;
+        from = bar + 1;
+    }
+    parts[2] = userInfo.substr(from);
+    return parts;
+}
+
+// Backend answers may come after this login manager has gone; they go to the one there is then.
+BackendResultCallback<LoginResult> onResult() {
+    return [](const LoginResult& result) {
+        if (LoginManager::Instance) LoginManager::Instance->OnLoginSuccess(result);
+    };
+}
+
+BackendErrorCallback onError() {
+    return [](const BackendError& error) {
+        if (LoginManager::Instance) LoginManager::Instance->OnLoginFailure(error);
+    };
+}
+
+}  // namespace
 
 void LoginManager::awake() {
     if (Instance && Instance != this) {
@@ -14,14 +55,145 @@ void LoginManager::awake() {
     Instance = this;
     gameObject->name = "Login Manager";
     if (SceneManager::Instance) SceneManager::Instance->dontDestroyOnLoad(gameObject);
+    SendMsgAndroidUtil::LoadScene("MainScene");
 }
 
 void LoginManager::onDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+// ---- Login attempts ----
+
 void LoginManager::loginToPlayFab() {
     Log::info("logging into playfab...");
+    // The clock runs on the save manager, which counts it while the game scene plays.
+    DataManager* data = DataManager::Instance;
+    if (data && data->lastReconnectAttempt < reconnectThrottle) {
+        Log::info("attempting to connect to server too often... waiting " +
+                  formatNumber(reconnectThrottle - data->lastReconnectAttempt, NumberForm::F2) + "s");
+        return;
+    }
+    if (data) data->lastReconnectAttempt = 0.0f;
+
+    switch (settings.platform()) {
+        case LoginPlatform::WebPortal:
+            Log::info("initializing kong api");
+            if (PlayerLoggedIntoKongregate) {
+                sendPortalLogin();
+            } else if (!APIInitialized) {
+                // On the desktop the settings stand in for the portal's hosting page, which hands the
+                // identity over once its interface is ready: the login then goes on from there.
+                OnKongregateAPILoaded(settings.portalIdentity);
+            }
+            return;
+        case LoginPlatform::TestEmail:
+            Log::info("connecting to server via custom test email");
+            loginByTestEmail();
+            return;
+        case LoginPlatform::Device:
+            Log::info("connecting to server via desktop device id");
+            loginByDeviceId();
+            return;
+    }
+}
+
+void LoginManager::loginByDeviceId() {
+    if (deviceId_.empty()) {
+        std::filesystem::path folder = settings.dataDir;
+        if (folder.empty() && PreferencesStore::Instance) folder = PreferencesStore::Instance->folder();
+        if (folder.empty())
+            return failWithoutSending("LoginWithAndroidDeviceID", "no data folder for the device id");
+        deviceId_ = loadOrCreateDeviceId(folder);
+        if (deviceId_.empty()) return failWithoutSending("LoginWithAndroidDeviceID", "no device id");
+    }
+    BackendClient* client = BackendClient::Instance;
+    if (!client) return failWithoutSending("LoginWithAndroidDeviceID", "no backend client");
+    client->LoginWithAndroidDeviceID({settings.deviceTitleId, deviceId_, true}, onResult(), onError());
+}
+
+void LoginManager::loginByTestEmail() {
+    BackendClient* client = BackendClient::Instance;
+    if (!client) return failWithoutSending("LoginWithEmailAddress", "no backend client");
+    client->LoginWithEmailAddress({settings.deviceTitleId, settings.testEmail, settings.testPassword},
+                                  onResult(), onError());
+}
+
+void LoginManager::sendPortalLogin() {
+    BackendClient* client = BackendClient::Instance;
+    if (!client) return failWithoutSending("LoginWithKongregate", "no backend client");
+    client->LoginWithKongregate({settings.portalTitleId, KongregateUserId, AuthToken, true}, onResult(),
+                                onError());
+}
+
+void LoginManager::failWithoutSending(const char* operation, const std::string& why) {
+    BackendError error;
+    error.operation = operation;
+    error.Error = BackendError::ConnectionError;
+    error.ErrorName = "ConnectionError";
+    error.ErrorMessage = why;
+    OnLoginFailure(error);
+}
+
+// ---- The portal ----
+
+void LoginManager::OnKongregateAPILoaded(const std::string& userInfo) {
+    APIInitialized = true;
+    OnKongregateUserInfo(userInfo);
+}
+
+void LoginManager::OnKongregateUserInfo(const std::string& userInfo) {
+    auto [userId, userName, ticket] = splitPortalIdentity(userInfo);
+    KongregateUserId = std::move(userId);
+    KongregateUsername = std::move(userName);
+    AuthToken = std::move(ticket);
+    // A guest cannot keep a save on the backend: the game does not start until they log in.
+    if (KongregateUsername == guestUserName || KongregateUserId == guestUserId) {
+        show(kongGuestPanel, true);
+        return;
+    }
+    if (KongregateUserId.empty() || AuthToken.empty()) {
+        Log::error("the portal's identity has no user id or no ticket: no login");
+        show(kongGuestPanel, true);
+        return;
+    }
+    show(kongGuestPanel, false);
+    PlayerLoggedIntoKongregate = true;
+    sendPortalLogin();
+}
+
+// ---- Answers ----
+
+bool LoginManager::atStart() const {
+    const Scene* active = SceneManager::Instance ? SceneManager::Instance->activeScene() : nullptr;
+    return active && active->name() != "GameScene";
+}
+
+void LoginManager::OnLoginSuccess(const LoginResult& result) {
+    Log::error("successfully logged into playfab");
+    isConnectedPlayfab = true;
+    playFabID = result.PlayFabId;
+    if (result.NewlyCreated) {
+        newAccount = true;
+        if (DataManager* data = DataManager::Instance)
+            data->updatePlayfabDisplayName(PlayerLoggedIntoKongregate ? KongregateUsername
+                                                                      : newPlayerDisplayName);
+    }
+    // A reconnection inside the game scene loads nothing.
+    if (atStart() && DataManager::Instance) DataManager::Instance->loadData();
+}
+
+void LoginManager::OnLoginFailure(const BackendError& error) {
+    Log::error("failed to login to playfab");
+    Log::error(error.report());
+    isConnectedPlayfab = false;
+    // Inside the game scene the game goes on offline.
+    if (!atStart()) return;
+    // The portal's save lives on the backend only: without it the game cannot start.
+    if (onWebPortal()) {
+        show(playfabPanel, true);
+        return;
+    }
+    if (DataManager::Instance) DataManager::Instance->loadData();
 }
 
 }  // namespace hr

@@ -9,6 +9,7 @@
 #include "core/Tower.h"
 #include "core/TowerSubClass.h"
 #include "heroes/HeroScreenText.h"
+#include "platform/Show.h"
 #include "platform/Numeric.h"
 #include "platform/scene/GameObject.h"
 #include "platform/text/NumberText.h"
@@ -22,9 +23,6 @@ namespace hr {
 
 namespace {
 
-void show(UiElement* e, bool shown) {
-    if (e) e->setActive(shown);
-}
 
 // Which exotic hero (1, 2 or 3) a hero is by its identifier, or 0.
 int exoticNumber(int towerID) {
@@ -274,7 +272,7 @@ void TowerUpgradeMenu::buttonLevelMilestone() {
 }
 
 void TowerUpgradeMenu::buttonRemove() {
-    if (DataManager::Instance && DataManager::Instance->onTutNum < 99) return;
+    if (DataManager::Instance && DataManager::Instance->onTutNum < DataManager::tutorialFinished) return;
     TowerManager& tm = *TowerManager::Instance;
     Tower* hero = tm.activeTower;
     if (!hero) return;

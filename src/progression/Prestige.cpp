@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/GameScene.h"
 #include "core/Tower.h"
+#include "platform/Show.h"
 #include "platform/Numeric.h"
 #include "platform/scene/GameObject.h"
 #include "rewards/SendMsgAndroidUtil.h"
@@ -19,11 +20,6 @@ namespace hr {
 
 namespace {
 
-constexpr float kFadeSeconds = 5.0f;
-
-void show(GameObject* o, bool shown) {
-    if (o) o->setActive(shown);
-}
 
 void removeAllEnemies() {
     auto& list = EnemyManager::Instance->listCurrEnemies;
@@ -164,24 +160,6 @@ void UIManager::clickedRestartWaveNewPlayer() {
     EnemyManager::Instance->orcsInPlay = 0;
     EnemyManager::Instance->needNewWave = true;
     SendMsgAndroidUtil::ClickSelectBtn("RestartWaveNewPlayer");
-}
-
-void UIManager::update() {
-    const float frameTime = scene().deltaTime();
-    if (isPrestiging) {
-        prestigeTimer += frameTime;
-        if (prestigeTimer >= kFadeSeconds) {
-            prestigeTimer = 0;
-            doPrestige();
-        }
-    }
-    if (isContinuing) {
-        continueTimer += frameTime;
-        if (continueTimer >= kFadeSeconds) {
-            continueTimer = 0;
-            doContinue();
-        }
-    }
 }
 
 }  // namespace hr

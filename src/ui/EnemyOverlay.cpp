@@ -4,6 +4,7 @@
 
 #include "combat/Enemy.h"
 #include "combat/UtilityMethods.h"
+#include "platform/Show.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Visual.h"
 #include "ui/OverlayPlacement.h"
@@ -11,10 +12,6 @@
 namespace hr {
 
 namespace {
-
-void show(GameObject* o, bool shown) {
-    if (o && o->activeSelf() != shown) o->setActive(shown);
-}
 
 // While an enemy with an unused heal-self skill is at 0 health, it is about to stand up again.
 bool healPending(const Enemy& e) { return e.skillNum == 1 && !e.skillHasHealedYet; }

@@ -1,7 +1,9 @@
 #include "ui/UIManager.h"
 
+#include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/UiWidgets.h"
 
 namespace hr {
 
@@ -37,6 +39,16 @@ void UIManager::updateBossRushButton() {
 
 void UIManager::checkForNewArtifact() {}
 void UIManager::endChallengeMap() {}
-void UIManager::doTutorial() {}
+// The tutorial's screens are not built yet: starting it (step 1) finishes it at once, as its last
+// step does, so that a new player plays (and is saved) from the first wave.
+void UIManager::doTutorial() {
+    if (!DataManager::Instance || DataManager::Instance->onTutNum != 1) return;
+    DataManager::Instance->onTutNum = DataManager::tutorialFinished;
+    DataManager::Instance->saveData(true);
+    for (UiImage* icon : {bountyImage, tournamentImage, challengeMapImage, epicBossImage})
+        if (icon) icon->setActive(false);
+    for (UiImage* icon : {orcHordeImage, bossRushImage})
+        if (icon) icon->setActive(true);
+}
 
 }  // namespace hr

@@ -2,6 +2,7 @@
 // The screen controller of the game scene: panels, menus, the combat overlay's pools, shared
 // colours and the text forms every screen uses.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,9 @@
 namespace hr {
 
 class GameObject;
+class UiButton;
+class UiElement;
+class UiImage;
 class UiText;
 
 class UIManager : public Component {
@@ -179,6 +183,42 @@ public:
 
     // The screen controller's frame step.
     void update() override;
+
+    // ---- Main tick and scene load (ScreenTick.cpp, SceneLoadManager.cpp) ----
+    // Elements the screens bind by name; each may be missing (null) until its screen is built.
+    float videoAdTimer = 120;                       // counts down to the next video-ad offer
+    float updateLeaderboardTimer = 60;              // read by the leaderboard screen
+    float updateTournLeaderboardTimer = 30;         // read by the tournament screen
+    UiElement* loadingScreen = nullptr;             // shown until the save record is applied
+    UiElement* artifactsLoadingNewPanel = nullptr;  // the new artifact's reveal
+    UiElement* packPanelMain = nullptr;
+    UiElement* tournPanel = nullptr;
+    UiElement* challengeMapDefeatPanel = nullptr;
+    UiElement* forceUpdatePanel = nullptr;
+    UiElement* iapAdButton = nullptr;
+    UiElement* videoAdDmgIcon = nullptr;
+    UiElement* videoAdGoldIcon = nullptr;
+    UiElement* videoAdSpeedIcon = nullptr;
+    // The six mode icons of the main screen.
+    UiImage* bountyImage = nullptr;
+    UiImage* tournamentImage = nullptr;
+    UiImage* challengeMapImage = nullptr;
+    UiImage* epicBossImage = nullptr;
+    UiImage* orcHordeImage = nullptr;
+    UiImage* bossRushImage = nullptr;
+    UiText* orcHordeText = nullptr;
+    // The skill bar, buttons 1 to 4 at index 0 to 3: the button, its fill while the spell is
+    // active (yellow) and while it cools down (grey), and the seconds left.
+    std::array<UiButton*, 4> skillButtons{};
+    std::array<UiImage*, 4> skillActiveFills{};
+    std::array<UiImage*, 4> skillCooldownFills{};
+    std::array<UiText*, 4> skillTimeTexts{};
+
+    // Refreshes the skill bar's icons after equipping.
+    void updateSkillPanel();
+    // The challenge map's setup and its end, each 5 s after the fade began.
+    void doChallengeMap();
+    void reallyEndChallengeMap();
 };
 
 }  // namespace hr

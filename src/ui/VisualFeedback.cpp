@@ -45,16 +45,21 @@ void DamageText::onEnable() {
     playAnim = true;
 }
 
+void DamageText::awake() {
+    visual_ = gameObject->getComponent<Visual>();
+    animator_ = gameObject->getComponent<Animator>();
+}
+
 void DamageText::update() {
     if (playAnim) {
         playAnim = false;
         static constexpr const char* kAnims[4] = {"Dmg Text Anim1", "Dmg Text Anim2", "Dmg Text Anim3",
                                                   "Dmg Text Anim4"};
-        if (auto* a = gameObject->getComponent<Animator>()) {
+        if (animator_) {
             anim_ = Random::range(0, 4);
-            a->play(kAnims[anim_]);
+            animator_->play(kAnims[anim_]);
         }
-        if (auto* v = gameObject->getComponent<Visual>()) shownAlpha_ = v->labelColor.a;
+        if (visual_) shownAlpha_ = visual_->labelColor.a;
     }
     spawnCounter += scene().deltaTime();
     if (spawnCounter < 0.5f) {
@@ -63,7 +68,7 @@ void DamageText::update() {
     }
     spawnCounter = 0;
     playAnim = true;
-    if (auto* v = gameObject->getComponent<Visual>()) v->labelColor.a = shownAlpha_;
+    if (visual_) visual_->labelColor.a = shownAlpha_;
     gameObject->setParent(parentPoolObject, false);
     gameObject->transform.localPosition = Vec3::zero();
     gameObject->setActive(false);
@@ -76,8 +81,7 @@ void DamageText::showRise() {
     const float t = spawnCounter / 0.5f;
     const float eased = 1 - (1 - t) * (1 - t);
     transform().localPosition = {kDrift[anim_] * eased, -12 - kRise[anim_] * eased, 0};
-    if (auto* v = gameObject->getComponent<Visual>())
-        v->labelColor.a = shownAlpha_ * (t < 0.6f ? 1.0f : std::max(0.0f, (1 - t) / 0.4f));
+    if (visual_) visual_->labelColor.a = shownAlpha_ * (t < 0.6f ? 1.0f : std::max(0.0f, (1 - t) / 0.4f));
 }
 
 }  // namespace hr

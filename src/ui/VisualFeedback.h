@@ -8,7 +8,9 @@
 
 namespace hr {
 
+class Animator;
 class GameObject;
+class Visual;
 
 // A particle effect that plays when shown and hides after `hideAfterTime` seconds.
 class ParticlesPlayThenHide : public Component {
@@ -68,12 +70,15 @@ private:
 class DamageText : public Component {
 public:
     GameObject* parentPoolObject = nullptr;
+    void awake() override;
     void onEnable() override;
     void update() override;
 
-  private:
+private:
     void showRise();
 
+    Visual* visual_ = nullptr;
+    Animator* animator_ = nullptr;
     bool playAnim = true;
     float spawnCounter = 0;
     int anim_ = 0;

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 #include "combat/EnemyRosters.h"
 #include "combat/MapLayout.h"
 #include "core/Content.h"
 #include "core/HeroCatalog.h"
+#include "support/Files.h"
 
 namespace hr {
 namespace {
@@ -19,23 +18,17 @@ namespace fs = std::filesystem;
 class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("hr-content-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
         for (const char* f : {"heroes.json", "maps.json", "enemies.json"}) fs::copy_file(contentDir() / f, dir / f);
         setContentDir(dir);
     }
-    void TearDown() override {
-        setContentDir({});
-        fs::remove_all(dir);
-    }
+    void TearDown() override { setContentDir({}); }
     // Replaces the first occurrence of `from` in content file `file`.
     void edit(const char* file, const std::string& from, const std::string& to) {
-        std::ifstream in(dir / file);
-        std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::string text = testsupport::readFile(dir / file);
         size_t at = text.find(from);
         ASSERT_NE(at, std::string::npos) << from;
         text.replace(at, from.size(), to);
-        std::ofstream(dir / file) << text;
+        testsupport::writeFile(dir / file, text);
     }
     template <class Load>
     std::string errorOf(Load load) {
@@ -46,7 +39,8 @@ protected:
         }
         return "";
     }
-    fs::path dir;
+    testsupport::TempDir tempDir{"hr-content"};
+    fs::path dir = tempDir.path();
 };
 
 TEST_F(ContentTest, TheShippedContentLoads) {

@@ -25,31 +25,21 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferencesStore.h"
+#include "support/Files.h"
 
 namespace hr {
 namespace {
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class DataManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/hr-save-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(pattern));
-        folder = pattern;
-        launch();
-    }
-    void TearDown() override {
-        quit();
-        fs::remove_all(folder);
-    }
+    void SetUp() override { launch(); }
+    void TearDown() override { quit(); }
 
     // Starts the game as a launch does: the store, the backend client, the start scene.
     void launch() {
@@ -123,7 +113,8 @@ protected:
         ASSERT_TRUE(store->save());
     }
 
-    fs::path folder;
+    testsupport::TempDir tempDir{"hr-save"};
+    fs::path folder = tempDir.path();
     std::unique_ptr<PreferencesStore> store;
     FakeBackendTransport* fake = nullptr;
     std::unique_ptr<BackendClient> client;
@@ -201,13 +192,16 @@ TEST_F(DataManagerTest, TheSaveClockRunsOnlyInTheGameSceneAndSavesEveryThirtySec
     LogCapture log;
     frames(59, 0.5f);
     EXPECT_FALSE(store->hasKey("UserData"));
+    EXPECT_EQ(data->lastReconnectAttempt, 59.5f);
     frames(1, 0.5f);
     EXPECT_TRUE(store->hasKey("UserData"));
-    EXPECT_TRUE(log.contains("logging into playfab..."));  // offline: the save asks for a login
+    // Offline: the save asks for a login, which restarts the login clock.
+    EXPECT_TRUE(log.contains("connecting to server via desktop device id"));
+    EXPECT_EQ(fake->request(fake->sent.size() - 1).path, "/Client/LoginWithAndroidDeviceID");
+    EXPECT_EQ(data->lastReconnectAttempt, 0.0f);
     EXPECT_TRUE(log.contains("saved data (local)"));
     EXPECT_TRUE(log.contains("last save was 30.00s ago"));
     EXPECT_EQ(data->waitSaveTimer, 0.0f);
-    EXPECT_EQ(data->lastReconnectAttempt, 60.0f);
 }
 
 TEST_F(DataManagerTest, AConnectedSaveSendsTheSixUserDataKeys) {

@@ -15,18 +15,16 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/PreferencesStore.h"
+#include "support/Files.h"
 
 namespace hr {
 namespace {
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(SaveCorpus, EveryFileLoadsOrIsSetAsideWithoutLoss) {
     const fs::path corpus = fs::path(__FILE__).parent_path() / "save_corpus";
@@ -36,9 +34,8 @@ TEST(SaveCorpus, EveryFileLoadsOrIsSetAsideWithoutLoss) {
         ++files;
         const std::string name = entry.path().filename().string();
         const std::string text = readFile(entry.path());
-        char pattern[] = "/tmp/hr-corpus-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(pattern));
-        const fs::path folder = pattern;
+        testsupport::TempDir tempDir("hr-corpus");
+        const fs::path folder = tempDir.path();
         {
             PreferencesStore store(folder);
             store.setString("UserData", text);
@@ -65,7 +62,6 @@ TEST(SaveCorpus, EveryFileLoadsOrIsSetAsideWithoutLoss) {
                 EXPECT_EQ(kept, 1) << name;
             }
         }
-        fs::remove_all(folder);
     }
     EXPECT_GE(files, 12);
 }

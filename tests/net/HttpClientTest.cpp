@@ -154,5 +154,29 @@ TEST(HttpClientTest, BaseUrlsOfThePublicServiceAndOfALocalServer) {
     EXPECT_EQ(client.baseUrl(), "http://127.0.0.1:8080");
 }
 
+TEST(HttpClientTest, ABaseUrlSettingIsOnlyTakenWhenItCanBeOne) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://A1B2C.playfabapi.com", true},
+        {"HTTPS://{TitleId}.playfabapi.com/", true},
+        {"http://127.0.0.1:8080", true},
+        {"http://[::1]:8080/backend", true},
+        {"ftp://127.0.0.1", false},
+        {"127.0.0.1:8080", false},
+        {"http://", false},
+        {"http://:8080", false},
+        {"http://localhost:", false},
+        {"http://localhost:65536", false},
+        {"http://player:secret@localhost", false},
+        {"http://local host", false},
+        {"http://localhost/Client?x=1", false},
+        {"http://[::1", false},
+    };
+    for (const auto& [setting, usable] : cases) {
+        std::string whyNot;
+        EXPECT_EQ(isUsableBaseUrl(setting, &whyNot), usable) << setting;
+        EXPECT_EQ(whyNot.empty(), usable) << setting << ": " << whyNot;
+    }
+}
+
 }  // namespace
 }  // namespace hr::net

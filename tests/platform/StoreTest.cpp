@@ -16,22 +16,17 @@
 #include <thread>
 
 #include "platform/Log.h"
+#include "support/Files.h"
 
 namespace hr {
 namespace {
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
-void writeFile(const fs::path& path, std::string_view text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // The files in the folder whose names contain `part`.
 std::vector<fs::path> filesNamed(const fs::path& folder, std::string_view part) {
@@ -43,13 +38,9 @@ std::vector<fs::path> filesNamed(const fs::path& folder, std::string_view part) 
 
 class StoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/hr-store-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(pattern));
-        root = pattern;
-        folder = root / "heroes-road";
-    }
-    void TearDown() override { fs::remove_all(root); }
+    testsupport::TempDir tempDir{"hr-store"};
+    fs::path root = tempDir.path();
+    fs::path folder = root / "heroes-road";
 
     // A store that was saved once with `value` under "UserData", and then again with `next`
     // (so that the previous copy holds `value`) when `next` is given.
@@ -61,9 +52,6 @@ protected:
         store.setString("UserData", next);
         ASSERT_TRUE(store.save());
     }
-
-    fs::path root;
-    fs::path folder;
 };
 
 TEST_F(StoreTest, ValuesSurviveARestartAndThePreviousCopyIsKept) {

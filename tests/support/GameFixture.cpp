@@ -10,7 +10,7 @@ void GameFixture::SetUp() {
     Random::initState(12345);
     scene = std::make_unique<Scene>("GameScene");
     buildGameScene(*scene);
-    DataManager::Instance->onTutNum = 99;
+    DataManager::Instance->onTutNum = DataManager::tutorialFinished;
     SceneLoadManager::Instance->gameIsLoaded = true;
     game().statPrestiges = 1;  // a seasoned player: no first-run softening unless a test asks for it
 }

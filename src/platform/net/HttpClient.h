@@ -71,5 +71,9 @@ class HttpClient {
 std::string publicServiceUrl(std::string_view titleId);
 // A base URL setting with "{TitleId}" in it gets the title put in its place.
 std::string resolveBaseUrl(std::string_view setting, std::string_view titleId);
+// Whether `setting` can be a base URL: http:// or https://, a host (letters, digits, ".", "-",
+// "_", "{TitleId}", or an [IPv6] address), an optional port from 1 to 65535 and an optional
+// path; no user name, query or fragment. Otherwise false, with the reason in `whyNot`.
+bool isUsableBaseUrl(std::string_view setting, std::string* whyNot);
 
 }  // namespace hr::net

@@ -1,0 +1,49 @@
+#pragma once
+// The start scene's screen: it begins the login before the scene's first frame, shows the
+// loading bar and its text as the login and save managers move them, and holds the start-up
+// panels (no backend connection, portal guest). When the device copy of the save could not be
+// read it tells the player so, and that notice stays up over the next scene until dismissed.
+
+#include "platform/scene/Component.h"
+
+namespace hr {
+
+class UiElement;
+class UiHandlers;
+class UiSlider;
+class UiText;
+
+class StartSceneManager : public Component {
+public:
+    static inline StartSceneManager* Instance = nullptr;
+    static constexpr const char* layoutFile = "start.json";  // in the content's ui folder
+
+    UiElement* loadingPanel = nullptr;
+    UiSlider* loadingSlider = nullptr;
+    UiText* loadingText = nullptr;
+    UiElement* playfabPanel = nullptr;    // the backend cannot be reached: the game cannot start
+    UiElement* kongGuestPanel = nullptr;  // a portal guest must log in to the portal first
+    UiElement* saveProblemPanel = nullptr;
+    UiText* saveProblemText = nullptr;
+
+    StartSceneManager() { Instance = this; }
+    ~StartSceneManager() override {
+        if (Instance == this) Instance = nullptr;
+    }
+
+    // Registers the screen's handlers and binds its elements; throws UiLoadError naming what is
+    // missing.
+    void bindScreen(UiElement& screen, UiHandlers& handlers);
+
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    // The save notice's button.
+    void clickedSaveProblemOk();
+
+private:
+    bool inStartScene() const;
+};
+
+}  // namespace hr
