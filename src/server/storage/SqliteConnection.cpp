@@ -30,10 +30,12 @@ class SqliteConnection final : public SqlConnection {
             throw SqlError("cannot open the SQLite database: " + message);
         }
         sqlite3_busy_timeout(db_, 10000);
-        // A larger page cache keeps the hot pages out of read() calls.
+        // The page cache stays at 2 MB: every commit walks the whole cache to drop pages past
+        // the end of the file (a third of the writer's time with 32 MB, under the game's load),
+        // and a reader's cache is emptied anyway whenever the WAL has changed since its last read.
         executeScript(
             "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
-            "PRAGMA cache_size=-32768;");
+            "PRAGMA cache_size=-2000;");
     }
 
     ~SqliteConnection() override {
