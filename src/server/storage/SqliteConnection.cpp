@@ -33,9 +33,11 @@ class SqliteConnection final : public SqlConnection {
         // The page cache stays at 2 MB: every commit walks the whole cache to drop pages past
         // the end of the file (a third of the writer's time with 32 MB, under the game's load),
         // and a reader's cache is emptied anyway whenever the WAL has changed since its last read.
+        // The file is mapped instead (up to 1 GB): pages are read without a copy through read(),
+        // which took a tenth of the writer's time and made its latency spikes far longer.
         executeScript(
             "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
-            "PRAGMA cache_size=-2000;");
+            "PRAGMA cache_size=-2000; PRAGMA mmap_size=1073741824;");
     }
 
     ~SqliteConnection() override {
