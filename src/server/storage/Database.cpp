@@ -92,13 +92,19 @@ namespace {
 // Answers (busy, frames in the WAL, frames copied into the database).
 const SqlStatement kCheckpoint("PRAGMA wal_checkpoint(PASSIVE)");
 constexpr int64_t kWalRestartFrames = 4096;  // 16 MB of 4 KB pages
+// The writer's own checkpoint syncs the files, and every write waits meanwhile; asked only once
+// the checkpoint thread has left it this few frames to copy, it is over soonest. Past four times
+// the size it is asked anyway, so that a steady stream of writes cannot grow the WAL for ever.
+constexpr int64_t kWalRestartLeftOver = 64;
+constexpr int64_t kWalForcedRestartFrames = 4 * kWalRestartFrames;
 }  // namespace
 
 void Database::checkpointLoop() {
     std::unique_ptr<SqlConnection> connection;
+    bool catchingUp = false;
     std::unique_lock lock(queueMutex_);
     for (;;) {
-        const bool finished = checkpointWake_.wait_for(lock, std::chrono::milliseconds(100),
+        const bool finished = checkpointWake_.wait_for(lock, std::chrono::milliseconds(catchingUp ? 0 : 100),
                                                        [this] { return writerFinished_; });
         lock.unlock();
         try {
@@ -108,7 +114,12 @@ void Database::checkpointLoop() {
                 connection->executeScript("PRAGMA wal_checkpoint(TRUNCATE)");
             } else {
                 auto rows = connection->query(kCheckpoint, {});
-                if (!rows.empty() && rows.front().integer(1) > kWalRestartFrames) walRestartWanted_ = true;
+                const int64_t walFrames = rows.empty() ? 0 : rows.front().integer(1);
+                const int64_t leftOver = rows.empty() ? 0 : walFrames - rows.front().integer(2);
+                // Past the size the checkpoints run back to back until the writer can restart.
+                catchingUp = walFrames > kWalRestartFrames;
+                if ((catchingUp && leftOver <= kWalRestartLeftOver) || walFrames > kWalForcedRestartFrames)
+                    walRestartWanted_ = true;
             }
         } catch (const std::exception& e) {
             Log::error(std::string("event=checkpoint_failed reason=\"") + e.what() + "\"");
