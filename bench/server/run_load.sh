@@ -2,11 +2,13 @@
 # Starts heroes-road-server on a fresh SQLite file, pinned to two cores (0 and 1), and drives it
 # with hr_server_load on the other cores. Extra arguments go to the load tool:
 #   bench/server/run_load.sh --players 20000 --speedup 6 --duration 30
+#   LOAD_DIR=/dev/shm bench/server/run_load.sh --players 20000 --speedup 6 --duration 30
 set -euo pipefail
 build=${BUILD:-build/release}
 server="$build/src/server/heroes-road-server"
 load="$build/bench/server/hr_server_load"
-work=$(mktemp -d /tmp/hr-load-XXXXXX)
+# LOAD_DIR puts the database elsewhere, e.g. on /dev/shm to see the server without the disk.
+work=$(mktemp -d "${LOAD_DIR:-/tmp}/hr-load-XXXXXX")
 trap 'kill $server_pid 2>/dev/null; wait $server_pid 2>/dev/null; rm -rf "$work"' EXIT
 
 cores=$(nproc)
