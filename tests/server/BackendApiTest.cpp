@@ -464,6 +464,31 @@ TEST_P(BackendTest, AWriteThatFailsHalfWayIsUndoneAndTheWritesBesideItCommit) {
     EXPECT_EQ(server().call("/Client/GetUserData", json::object(), saver).data["Data"].size(), 20u);
 }
 
+// Several server processes on one PostgreSQL: saves of the same player through two of them at
+// once must all be kept, none written over by a save that read the data before it.
+TEST_P(BackendTest, SavesThroughTwoServersAtOnceAreAllKept) {
+    if (GetParam() != "PostgreSQL") GTEST_SKIP() << "only PostgreSQL is shared by several processes";
+    auto other = launch({title_});
+    const std::string ticket = server().newPlayer(title_, "two-servers").first;
+    auto saves = [&ticket](const std::string& prefix) {
+        std::vector<CallRequest> calls;
+        for (int i = 0; i < 20; ++i)
+            calls.push_back(
+                {"/Client/UpdateUserData", {{"Data", {{prefix + std::to_string(i), "v"}}}}, ticket, {}});
+        return calls;
+    };
+    std::vector<CallResult> fromOther;
+    std::thread second([&] { fromOther = other->callAll(saves("B")); });
+    std::vector<CallResult> fromFirst = server().callAll(saves("A"));
+    second.join();
+    for (const auto& r : fromFirst) EXPECT_EQ(r.http, 200) << r.error;
+    for (const auto& r : fromOther) EXPECT_EQ(r.http, 200) << r.error;
+
+    CallResult data = server().call("/Client/GetUserData", json::object(), ticket);
+    EXPECT_EQ(data.data["Data"].size(), 40u);
+    EXPECT_EQ(data.data["DataVersion"], 40);
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, BackendTest, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& param) { return param.param; });
 
