@@ -36,3 +36,5 @@ echo "machine load while running: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "server-side latency (seconds, cumulative buckets):"
 curl -s "http://127.0.0.1:$port/metrics" | grep -E "^hr_request_seconds_bucket|^hr_write_batches_total|^hr_writes_total"
 echo "database size: $(du -sh "$work" | cut -f1)"
+echo "server errors logged: $(grep -c '^\[error\]' "$work/server.log")"
+grep '^\[error\]' "$work/server.log" | sort | uniq -c | sort -rn | head -5

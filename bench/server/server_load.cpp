@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -61,6 +62,7 @@ struct Player {
 struct Results {
     std::vector<double> latencyMs[KindCount];
     uint64_t errors[KindCount] = {};
+    std::map<int, uint64_t> errorsByStatus;  // 0: no answer in time
     uint64_t late = 0;
 };
 
@@ -180,6 +182,7 @@ void runPlayers(const Options& o, int first, int count, Clock::time_point start,
                         if (due < measureFrom) return;
                         if (r.status != 200) {
                             ++results.errors[k];
+                            ++results.errorsByStatus[r.status];
                             return;
                         }
                         results.latencyMs[k].push_back(
@@ -304,6 +307,12 @@ int main(int argc, char** argv) {
                     percentile(merged, 0.99), percentile(merged, 0.999),
                     static_cast<unsigned long long>(kindErrors));
     }
+    std::map<int, uint64_t> errorsByStatus;
+    for (auto& r : results)
+        for (const auto& [status, count] : r.errorsByStatus) errorsByStatus[status] += count;
+    for (const auto& [status, count] : errorsByStatus)
+        std::printf("errors with HTTP status %d (0: no answer in time): %llu\n", status,
+                    static_cast<unsigned long long>(count));
     const double rps = static_cast<double>(all.size() + errors) / o.duration;
     std::printf("%-32s %10zu %9.2f %9.2f %9.2f %8llu\n", "all", all.size(), percentile(all, 0.5),
                 percentile(all, 0.99), percentile(all, 0.999), static_cast<unsigned long long>(errors));
