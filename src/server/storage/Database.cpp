@@ -102,6 +102,7 @@ constexpr int64_t kWalForcedRestartFrames = 4 * kWalRestartFrames;
 void Database::checkpointLoop() {
     std::unique_ptr<SqlConnection> connection;
     bool catchingUp = false;
+    int64_t lastCopied = -1;
     std::unique_lock lock(queueMutex_);
     for (;;) {
         const bool finished = checkpointWake_.wait_for(lock, std::chrono::milliseconds(catchingUp ? 0 : 100),
@@ -115,11 +116,15 @@ void Database::checkpointLoop() {
             } else {
                 auto rows = connection->query(kCheckpoint, {});
                 const int64_t walFrames = rows.empty() ? 0 : rows.front().integer(1);
-                const int64_t leftOver = rows.empty() ? 0 : walFrames - rows.front().integer(2);
-                // Past the size the checkpoints run back to back until the writer can restart.
-                catchingUp = walFrames > kWalRestartFrames;
-                if ((catchingUp && leftOver <= kWalRestartLeftOver) || walFrames > kWalForcedRestartFrames)
+                const int64_t copied = rows.empty() ? 0 : rows.front().integer(2);
+                const int64_t leftOver = walFrames - copied;
+                const bool overSize = walFrames > kWalRestartFrames;
+                if ((overSize && leftOver <= kWalRestartLeftOver) || walFrames > kWalForcedRestartFrames)
                     walRestartWanted_ = true;
+                // Past the size the checkpoints run back to back while they get on, until only a
+                // few frames are left for the writer; never while idle or held up by a reader.
+                catchingUp = overSize && leftOver > kWalRestartLeftOver && copied != lastCopied;
+                lastCopied = copied;
             }
         } catch (const std::exception& e) {
             Log::error(std::string("event=checkpoint_failed reason=\"") + e.what() + "\"");
