@@ -139,11 +139,16 @@ void GameObject::setActive(bool active) {
 
 void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
     if (newParent == parent_) return;
-    Vec3 worldPos = transform.position();
-    Quaternion worldRot = transform.rotation();
+    Vec3 worldPos;
+    Quaternion worldRot;
+    if (keepWorldPosition) {
+        worldPos = transform.position();
+        worldRot = transform.rotation();
+    }
     if (parent_) {
+        // An object is among its parent's children once: the first match is the only one.
         auto& siblings = parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        if (auto at = std::find(siblings.begin(), siblings.end(), this); at != siblings.end()) siblings.erase(at);
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
