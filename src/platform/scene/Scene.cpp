@@ -57,11 +57,6 @@ Transform* Transform::parent() const {
     return owner_->parent_ ? &owner_->parent_->transform : nullptr;
 }
 
-bool Transform::isIdentityRoot() const {
-    return !owner_->parent_ && localPosition == Vec3::zero() && localRotation == Quaternion::identity() &&
-           localScale == Vec3::one();
-}
-
 Vec3 Transform::positionThroughParents() const {
     const Transform* p = parent();
     Vec3 s = p->lossyScale();
@@ -69,12 +64,8 @@ Vec3 Transform::positionThroughParents() const {
     return p->position() + p->rotation().rotate(scaled);
 }
 
-void Transform::setPosition(Vec3 world) {
+void Transform::setPositionThroughParents(Vec3 world) {
     const Transform* p = parent();
-    if (!p || p->owner_->isGroup_) {
-        localPosition = world;
-        return;
-    }
     Quaternion inv{-p->rotation().x, -p->rotation().y, -p->rotation().z, p->rotation().w};
     Vec3 local = inv.rotate(world - p->position());
     Vec3 s = p->lossyScale();
