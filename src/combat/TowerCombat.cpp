@@ -76,6 +76,8 @@ Enemy* Tower::getTargetEnemy(float range) const {
 }
 
 void Tower::update() {
+    // Most of the roster stands on no slot of any map: nothing to do, and the cheapest test first.
+    if (onPlaceNum == 0 && onPlaceNumChallenge == 0) return;
     const UIManager* ui = UIManager::Instance;
     if (!SceneLoadManager::Instance || !SceneLoadManager::Instance->gameIsLoaded) return;
     if (!isOnPlayedMap()) return;
