@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "platform/scene/GameObject.h"
 
@@ -137,9 +138,11 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
         worldRot = transform.rotation();
     }
     if (parent_) {
-        // An object is among its parent's children once: the first match is the only one.
+        // An object is among its parent's children once. It is looked for from the back: pooled
+        // objects come and go under the same parent, and the one moving is usually a recent arrival.
         auto& siblings = parent_->children_;
-        if (auto at = std::find(siblings.begin(), siblings.end(), this); at != siblings.end()) siblings.erase(at);
+        if (auto at = std::find(siblings.rbegin(), siblings.rend(), this); at != siblings.rend())
+            siblings.erase(std::next(at).base());
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
