@@ -41,16 +41,20 @@ bool defeatShowing() {
 
 }  // namespace
 
-Enemy* Tower::getTargetEnemy() const {
+Enemy* Tower::getTargetEnemy() const { return getTargetEnemy(getRange(false)); }
+
+Enemy* Tower::getTargetEnemy(float range) const {
     if (attPriority == 3) return nullptr;
-    const float range = getRange(false);
     // Squared distances only rule out enemies clearly beyond reach; the exact test is the distance.
     const float outOfReach = range * range * 1.0001f + 1e-6f;
     const Vec3 here = transform().position();
+    const Enemy* current = targetEnemy.get();
+    const Enemy* attacking = savedEnemy.get();
+    const int blockedBy = subClass->towerType;
     Enemy* best = nullptr;
     double bestScore = 0;
     for (Enemy* e : EnemyManager::Instance->listCurrEnemies) {
-        if (!e->isInGameArea || targetEnemy == e || savedEnemy == e || e->shieldType == subClass->towerType) continue;
+        if (!e->isInGameArea || e == current || e == attacking || e->shieldType == blockedBy) continue;
         const Vec3 offset = e->transform().position() - here;
         if (offset.sqrMagnitude() > outOfReach) continue;
         float distance = offset.magnitude();
@@ -72,6 +76,8 @@ Enemy* Tower::getTargetEnemy() const {
 }
 
 void Tower::update() {
+    // Most of the roster stands on no slot of any map: nothing to do, and the cheapest test first.
+    if (onPlaceNum == 0 && onPlaceNumChallenge == 0) return;
     const UIManager* ui = UIManager::Instance;
     if (!SceneLoadManager::Instance || !SceneLoadManager::Instance->gameIsLoaded) return;
     if (!isOnPlayedMap()) return;
@@ -113,19 +119,21 @@ void Tower::update() {
     }
     if (attSpeedTimer < kAttackTimerCap) attSpeedTimer += dt;
 
-    if (!targetEnemy || targetEnemy->currHp <= 0) targetEnemy = getTargetEnemy();
-    if (!targetEnemy) return;
+    // The range cannot change between here and the attack: one figure serves the whole step.
     const float range = getRange(false);
-    if (Vec3::distance(transform().position(), targetEnemy->transform().position()) > range) {
+    if (!targetEnemy || targetEnemy->currHp <= 0) targetEnemy = getTargetEnemy(range);
+    if (!targetEnemy) return;
+    const Vec3 here = transform().position();
+    if (Vec3::distance(here, targetEnemy->transform().position()) > range) {
         targetEnemy = nullptr;
         return;
     }
-    if (Enemy* focus = tm.focusEnemy.get(); focus && focus->currHp >= 0 && targetEnemy != focus &&
-                                              Vec3::distance(transform().position(), focus->transform().position()) <= range)
+    if (Enemy* focus = tm.focusEnemy.get();
+        focus && focus->currHp >= 0 && targetEnemy != focus && Vec3::distance(here, focus->transform().position()) <= range)
         targetEnemy = focus;
 
     Vec3 aim = targetEnemy->transform().position();
-    aim.y = transform().position().y;
+    aim.y = here.y;
     transform().localRotation = UtilityMethods::SmoothlyLook(transform(), aim);
 
     if (attSpeedTimer >= getAttSpeed(false)) {

@@ -78,12 +78,14 @@ float Tower::getAttSpeed(bool bypassSkills) const {
 
 float Tower::getRange(bool) const {
     const GameManager& g = *GameManager::Instance;
-    float factor = sumFactor({{0.1f, g.resLvlRange},
-                              {0.005f, g.cardRange1},
-                              {0.01f, g.cardRange2},
-                              {0.015f, g.cardRange3},
-                              {0.02f, g.cardRange4},
-                              {0.025f, g.cardRange5}});
+    // Read every frame by every placed hero: the sum written out rather than through sumFactor's
+    // list, in the same order.
+    float factor = 1.0f + 0.1f * static_cast<float>(g.resLvlRange);
+    factor += 0.005f * static_cast<float>(g.cardRange1);
+    factor += 0.01f * static_cast<float>(g.cardRange2);
+    factor += 0.015f * static_cast<float>(g.cardRange3);
+    factor += 0.02f * static_cast<float>(g.cardRange4);
+    factor += 0.025f * static_cast<float>(g.cardRange5);
     const TowerManager* tm = TowerManager::Instance;
     if (tm && placed(tm->exoticRange)) factor += 0.05f * static_cast<float>(g.exotic2Tree3);
     return rangeBase(subClass->enumRange) * factor;

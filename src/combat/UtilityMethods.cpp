@@ -18,8 +18,6 @@ Quaternion SmoothlyLook(const Transform& from, Vec3 target) {
     return Quaternion::slerp(from.localRotation, look, from.gameObject().scene().deltaTime() * 10.0f);
 }
 
-bool screenIsShown() { return Camera::main && Camera::main->isActiveAndEnabled(); }
-
 void MoveUiElementToWorldPosition(Transform& element, Vec3 worldPosition) {
     if (!screenIsShown()) return;
     Vec3 screen = Camera::main->worldToScreenPoint(worldPosition);

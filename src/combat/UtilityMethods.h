@@ -2,6 +2,8 @@
 // Small helpers shared by heroes, enemies and the combat overlay.
 
 #include "platform/Math.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
 
 namespace hr {
 
@@ -15,8 +17,11 @@ namespace UtilityMethods {
 Quaternion SmoothlyLook(const Transform& from, Vec3 target);
 
 // True while a camera is looking, so that there is a screen to place elements on (a headless run
-// has none).
-bool screenIsShown();
+// has none). Every overlay asks each frame, so it is inline.
+inline bool screenIsShown() {
+    const Camera* camera = Camera::main;
+    return camera && camera->enabled && !camera->isDestroyed() && camera->gameObject->activeInHierarchy();
+}
 
 // Puts a screen-space element at the canvas point where the main camera sees `worldPosition`.
 void MoveUiElementToWorldPosition(Transform& element, Vec3 worldPosition);

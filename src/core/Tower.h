@@ -78,6 +78,8 @@ public:
     void dealDmg();
 
 private:
+    // getTargetEnemy with the hero's range already worked out.
+    Enemy* getTargetEnemy(float range) const;
     void linkComponents();
     void placeOnSavedSlot();
 

@@ -80,7 +80,6 @@ float EnemyHpBar::value() const {
 }
 
 void EnemyHpBar::follow() {
-    if (!UtilityMethods::screenIsShown()) return;
     // The camera looks straight down, where a height above the enemy would only push the bar
     // sideways, away from the middle of the screen. So the bar goes over the enemy's own screen
     // point, up the screen by its height above it, and clear of the top of its shape.
@@ -102,6 +101,8 @@ void EnemyHpBar::update() {
             return;
         }
     }
+    // Pips, fill and place are only for the screen; without one the bar just keeps its timer.
+    if (!UtilityMethods::screenIsShown()) return;
     const int hits = thisEnemy->armorHp;
     if (thisEnemy->armorType == 1) {
         show(lightArmor1, hits > 0);
@@ -140,7 +141,7 @@ void EnemyShield::update() {
         initObject();
         return;
     }
-    transform().setPosition(thisEnemy->transform().position());
+    if (UtilityMethods::screenIsShown()) transform().setPosition(thisEnemy->transform().position());
 }
 
 void EnemyShield::initObject() {

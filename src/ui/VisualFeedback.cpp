@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/UtilityMethods.h"
 #include "platform/Random.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/GameObject.h"
@@ -63,7 +64,7 @@ void DamageText::update() {
     }
     spawnCounter += scene().deltaTime();
     if (spawnCounter < 0.5f) {
-        showRise();
+        if (UtilityMethods::screenIsShown()) showRise();  // the end of its life puts it back as it was
         return;
     }
     spawnCounter = 0;

@@ -20,7 +20,7 @@ public:
     Vec3 localScale = Vec3::one();
 
     inline Vec3 position() const;
-    void setPosition(Vec3 world);
+    inline void setPosition(Vec3 world);
     Quaternion rotation() const;
     void setRotation(Quaternion world);
     Vec3 lossyScale() const;
@@ -30,11 +30,12 @@ public:
     GameObject& gameObject() const { return *owner_; }
     Transform* parent() const;
     // At the origin, unrotated, unscaled and without a parent: children's local values are world values.
-    bool isIdentityRoot() const;
+    inline bool isIdentityRoot() const;
 
 private:
     friend class GameObject;
     Vec3 positionThroughParents() const;
+    void setPositionThroughParents(Vec3 world);
     GameObject* owner_ = nullptr;
 };
 
@@ -100,6 +101,20 @@ private:
 inline hr::Vec3 hr::Transform::position() const {
     const GameObject* p = owner_->parent_;
     return (!p || p->isGroup_) ? localPosition : positionThroughParents();
+}
+
+inline void hr::Transform::setPosition(Vec3 world) {
+    const GameObject* p = owner_->parent_;
+    if (!p || p->isGroup_)
+        localPosition = world;
+    else
+        setPositionThroughParents(world);
+}
+
+// Checked for every group every frame, so inline.
+inline bool hr::Transform::isIdentityRoot() const {
+    return !owner_->parent_ && localPosition == Vec3::zero() && localRotation == Quaternion::identity() &&
+           localScale == Vec3::one();
 }
 
 inline hr::Transform& hr::Component::transform() const { return gameObject->transform; }

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "platform/scene/GameObject.h"
 
@@ -57,11 +58,6 @@ Transform* Transform::parent() const {
     return owner_->parent_ ? &owner_->parent_->transform : nullptr;
 }
 
-bool Transform::isIdentityRoot() const {
-    return !owner_->parent_ && localPosition == Vec3::zero() && localRotation == Quaternion::identity() &&
-           localScale == Vec3::one();
-}
-
 Vec3 Transform::positionThroughParents() const {
     const Transform* p = parent();
     Vec3 s = p->lossyScale();
@@ -69,12 +65,8 @@ Vec3 Transform::positionThroughParents() const {
     return p->position() + p->rotation().rotate(scaled);
 }
 
-void Transform::setPosition(Vec3 world) {
+void Transform::setPositionThroughParents(Vec3 world) {
     const Transform* p = parent();
-    if (!p || p->owner_->isGroup_) {
-        localPosition = world;
-        return;
-    }
     Quaternion inv{-p->rotation().x, -p->rotation().y, -p->rotation().z, p->rotation().w};
     Vec3 local = inv.rotate(world - p->position());
     Vec3 s = p->lossyScale();
@@ -139,11 +131,18 @@ void GameObject::setActive(bool active) {
 
 void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
     if (newParent == parent_) return;
-    Vec3 worldPos = transform.position();
-    Quaternion worldRot = transform.rotation();
+    Vec3 worldPos;
+    Quaternion worldRot;
+    if (keepWorldPosition) {
+        worldPos = transform.position();
+        worldRot = transform.rotation();
+    }
     if (parent_) {
+        // An object is among its parent's children once. It is looked for from the back: pooled
+        // objects come and go under the same parent, and the one moving is usually a recent arrival.
         auto& siblings = parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        if (auto at = std::find(siblings.rbegin(), siblings.rend(), this); at != siblings.rend())
+            siblings.erase(std::next(at).base());
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
