@@ -25,6 +25,7 @@
 
 #include <unistd.h>
 
+#include "GameTraffic.h"
 #include "platform/net/ApiReply.h"
 #include "platform/net/HttpClient.h"
 
@@ -33,6 +34,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using hr::net::HttpClient;
 using hr::net::HttpResponse;
+using namespace hr::bench;
 
 struct Options {
     std::string url = "http://127.0.0.1:8080";
@@ -65,47 +67,6 @@ struct Results {
     std::map<int, uint64_t> errorsByStatus;  // 0: no answer in time
     uint64_t late = 0;
 };
-
-// Every save differs from the one before, as the game's do: the save text (its head stands in
-// for the compressed record, which changes throughout), the time played and the resources.
-std::string saveBody(int player, int round) {
-    // About the size of a real save text: base64 of the compressed record.
-    static const std::string save = [] {
-        std::string s;
-        std::mt19937 random(7);
-        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (int i = 0; i < 8192; ++i) s.push_back(alphabet[random() % 64]);
-        return s;
-    }();
-    const std::string head = std::to_string(player) + "x" + std::to_string(round);
-    return std::string(R"({"Permission":"Public","Data":{"UserData":")") + head + save.substr(head.size()) +
-           R"(","HighestWave":")" + std::to_string(100 + player % 5000 + round / 4) + R"(","TimePlayed":")" +
-           std::to_string(123456 + round * 30) + R"(","MoneySpent":"0",)" +
-           R"("Resources":"Gold: )" + std::to_string(1234567 + round * 1000) +
-           R"( // BPs: 1,234 // Gems: 56","AutoBanned":"False"}})";
-}
-
-// What the game sends each minute: the wave reached and the running spend as they stand, and
-// for the rest what was gained since the last send, which is mostly nothing for the rarer
-// modes (the server adds those up, so an unchanged sum writes nothing).
-std::string statisticsBody(int player, int round) {
-    const int wave = 100 + player % 5000 + round / 4;
-    const int values[8] = {wave, 2, 60 + player % 40, 1000 + player % 7, 0, 0, round % 10 == 0 ? 1 : 0, 0};
-    const char* names[] = {"最高波数",           "总波数",       "击杀敌人",     "花费的资金（总计）",
-                           "花费的资金（每日）", "挑战地图击杀", "史诗Boss击杀", "兽人部落击杀"};
-    std::string body = R"({"Statistics":[)";
-    for (int i = 0; i < 8; ++i) {
-        if (i) body += ",";
-        body += std::string(R"({"StatisticName":")") + names[i] + R"(","Value":)" +
-                std::to_string(values[i]) + "}";
-    }
-    return body + "]}";
-}
-
-std::string tournamentBody(int player, int round) {
-    return std::string(R"({"Statistics":[{"StatisticName":"Tourn B)") + std::to_string(1 + player % 12) +
-           R"(","Value":)" + std::to_string(round * 100000 + player % 86400) + "}]}";
-}
 
 void wait(HttpClient& client, const std::atomic<bool>& stop) {
     while (client.pendingCount() > 0 && !stop) {

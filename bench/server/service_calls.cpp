@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "GameTraffic.h"
 #include "server/AdminOperations.h"
 #include "server/BackendService.h"
 #include "server/Crypto.h"
@@ -29,10 +30,9 @@
 namespace {
 
 using namespace hr::server;
+using namespace hr::bench;
 
 const char* const kTitle = "LOAD";
-const char* const kStatisticNames[8] = {"最高波数",           "总波数",       "击杀敌人",     "花费的资金（总计）",
-                                        "花费的资金（每日）", "挑战地图击杀", "史诗Boss击杀", "兽人部落击杀"};
 
 double processCpuSeconds() {
     timespec t{};
@@ -107,7 +107,7 @@ class Population {
             const int64_t now = unixSecondsNow();
             for (int i = 0; i < 8; ++i) {
                 const bool standing = i == 0 || i == 3;  // the wave reached and the total spend
-                admin::defineStatistic(c, kTitle, kStatisticNames[i],
+                admin::defineStatistic(c, kTitle, kGameStatisticNames[i],
                                        standing ? Aggregation::Last : Aggregation::Sum,
                                        i == 0 ? ResetInterval::Month
                                        : i == 3 ? ResetInterval::Never
@@ -148,39 +148,6 @@ class Population {
         std::filesystem::remove_all(folder_);
     }
 
-    // The same bodies as the load tool sends (bench/server/server_load.cpp).
-    static std::string saveBody(size_t player, int round) {
-        static const std::string save = [] {
-            std::string s;
-            std::mt19937 random(7);
-            const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-            for (int i = 0; i < 8192; ++i) s.push_back(alphabet[random() % 64]);
-            return s;
-        }();
-        const std::string head = std::to_string(player) + "x" + std::to_string(round);
-        return std::string(R"({"Permission":"Public","Data":{"UserData":")") + head +
-               save.substr(head.size()) + R"(","HighestWave":")" + std::to_string(100 + player % 5000 + round / 4) +
-               R"(","TimePlayed":")" + std::to_string(123456 + round * 30) + R"(","MoneySpent":"0",)" +
-               R"("Resources":"Gold: )" + std::to_string(1234567 + round * 1000) +
-               R"( // BPs: 1,234 // Gems: 56","AutoBanned":"False"}})";
-    }
-    static std::string statisticsBody(size_t player, int round) {
-        const int wave = static_cast<int>(100 + player % 5000) + round / 4;
-        const int values[8] = {wave, 2, static_cast<int>(60 + player % 40), static_cast<int>(1000 + player % 7),
-                               0,    0, round % 10 == 0 ? 1 : 0,           0};
-        std::string body = R"({"Statistics":[)";
-        for (int i = 0; i < 8; ++i) {
-            if (i) body += ",";
-            body += std::string(R"({"StatisticName":")") + kStatisticNames[i] + R"(","Value":)" +
-                    std::to_string(values[i]) + "}";
-        }
-        return body + "]}";
-    }
-    static std::string tournamentBody(size_t player, int round) {
-        return std::string(R"({"Statistics":[{"StatisticName":"Tourn B)") + std::to_string(1 + player % 12) +
-               R"(","Value":)" + std::to_string(round * 100000 + static_cast<int>(player % 86400)) + "}]}";
-    }
-
   private:
     std::filesystem::path folder_;
     ServerSettings settings_;
@@ -203,7 +170,7 @@ void runCalls(benchmark::State& state, Call kind) {
         const std::string& ticket = population.ticket(player);
         switch (kind) {
             case Call::Save:
-                population.call("/Client/UpdateUserData", Population::saveBody(player, population.nextRound()),
+                population.call("/Client/UpdateUserData", saveBody(player, population.nextRound()),
                                 ticket);
                 break;
             case Call::Time:
@@ -214,11 +181,11 @@ void runCalls(benchmark::State& state, Call kind) {
                 break;
             case Call::Statistics:
                 population.call("/Client/UpdatePlayerStatistics",
-                                Population::statisticsBody(player, population.nextRound()), ticket);
+                                statisticsBody(player, population.nextRound()), ticket);
                 break;
             case Call::Tournament:
                 population.call("/Client/UpdatePlayerStatistics",
-                                Population::tournamentBody(player, population.nextRound()), ticket);
+                                tournamentBody(player, population.nextRound()), ticket);
                 break;
         }
     }
