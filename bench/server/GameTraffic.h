@@ -46,10 +46,12 @@ inline std::string statisticsBody(long player, int round) {
     return body + "]}";
 }
 
-// The tournament score, sent every 30 seconds to the player's bracket.
+// The tournament score, sent every 30 seconds to the player's bracket. It grows with the rounds
+// and starts over before it leaves the 32 bits a statistic holds.
 inline std::string tournamentBody(long player, int round) {
+    const long score = (round * 100000L + player % 86400) % 2147483647L;
     return std::string(R"({"Statistics":[{"StatisticName":"Tourn B)") + std::to_string(1 + player % 12) +
-           R"(","Value":)" + std::to_string(round * 100000L + player % 86400) + "}]}";
+           R"(","Value":)" + std::to_string(score) + "}]}";
 }
 
 }  // namespace hr::bench
