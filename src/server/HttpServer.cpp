@@ -19,7 +19,12 @@ namespace hr::server {
 
 namespace {
 
-using Traits = restinio::traits_t<restinio::asio_timer_manager_t, restinio::null_logger_t>;
+// Each network thread runs a server of its own on its own io_context, so a connection's work
+// never hops between threads and needs no strand; the threads share the port (SO_REUSEPORT) and
+// the kernel spreads the connections over them. One io_context run by several threads cost a
+// thread wake-up or two per request.
+using Traits = restinio::single_thread_traits_t<restinio::asio_timer_manager_t, restinio::null_logger_t>;
+using ReusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
 
 std::string reasonPhrase(int status) {
     switch (status) {
@@ -80,12 +85,15 @@ struct HttpServer::Impl {
     Database db;
     BackendService service;
     Metrics metrics;
-    asio::io_context io;
-    std::unique_ptr<restinio::http_server_t<Traits>> server;
-    std::vector<std::thread> threads;
+    struct NetworkThread {
+        asio::io_context io{1};
+        std::unique_ptr<restinio::http_server_t<Traits>> server;
+        std::thread thread;
+    };
+    std::vector<std::unique_ptr<NetworkThread>> networkThreads;
     std::atomic<uint16_t> boundPort{0};
     bool running = false;
-    asio::steady_timer sessionCleanup{io};
+    std::unique_ptr<asio::steady_timer> sessionCleanup;  // on the first network thread
 
     explicit Impl(ServerSettings s)
         : settings(std::move(s)), db(settings.database, settings.writeBatchMax), service(settings, db) {}
@@ -97,8 +105,8 @@ struct HttpServer::Impl {
                  [](std::exception_ptr error) {
                      if (error) Log::error("event=session_cleanup_failed");
                  });
-        sessionCleanup.expires_after(std::chrono::hours(1));
-        sessionCleanup.async_wait([this](const asio::error_code& ec) {
+        sessionCleanup->expires_after(std::chrono::hours(1));
+        sessionCleanup->async_wait([this](const asio::error_code& ec) {
             if (!ec) cleanUpSessions();
         });
     }
@@ -183,25 +191,35 @@ Database& HttpServer::database() {
 
 uint16_t HttpServer::start() {
     Impl& m = *impl_;
-    restinio::server_settings_t<Traits> s;
-    s.port(m.settings.port)
-        .address(m.settings.bindAddress)
-        .max_pipelined_requests(16)
-        .incoming_http_msg_limits(
-            restinio::incoming_http_msg_limits_t{}.max_body_size(m.settings.maxBodyBytes * 4 + 65536))
-        .read_next_http_message_timelimit(std::chrono::seconds(60))
-        .handle_request_timeout(std::chrono::seconds(30))
-        .acceptor_post_bind_hook(
-            [&m](asio::ip::tcp::acceptor& acceptor) { m.boundPort = acceptor.local_endpoint().port(); })
-        .request_handler([&m](restinio::request_handle_t req) { return m.onRequest(req); });
-    m.server =
-        std::make_unique<restinio::http_server_t<Traits>>(restinio::external_io_context(m.io), std::move(s));
-    m.server->open_sync();
-    for (size_t i = 0; i < m.settings.ioThreads; ++i)
-        m.threads.emplace_back([&m] {
-            auto guard = asio::make_work_guard(m.io);
-            m.io.run();
+    for (size_t i = 0; i < m.settings.ioThreads; ++i) {
+        auto& net = *m.networkThreads.emplace_back(std::make_unique<Impl::NetworkThread>());
+        // The first server binds the port asked for (0: any free one); the others join it.
+        const uint16_t port = i == 0 ? m.settings.port : m.boundPort.load();
+        restinio::server_settings_t<Traits> s;
+        s.port(port)
+            .address(m.settings.bindAddress)
+            .max_pipelined_requests(16)
+            .incoming_http_msg_limits(
+                restinio::incoming_http_msg_limits_t{}.max_body_size(m.settings.maxBodyBytes * 4 + 65536))
+            .read_next_http_message_timelimit(std::chrono::seconds(60))
+            .handle_request_timeout(std::chrono::seconds(30))
+            .acceptor_options_setter([](restinio::acceptor_options_t& options) {
+                options.set_option(asio::ip::tcp::acceptor::reuse_address(true));
+                options.set_option(ReusePort(true));
+            })
+            .acceptor_post_bind_hook(
+                [&m](asio::ip::tcp::acceptor& acceptor) { m.boundPort = acceptor.local_endpoint().port(); })
+            .request_handler([&m](restinio::request_handle_t req) { return m.onRequest(req); });
+        net.server = std::make_unique<restinio::http_server_t<Traits>>(restinio::external_io_context(net.io),
+                                                                       std::move(s));
+        net.server->open_sync();
+    }
+    for (auto& net : m.networkThreads)
+        net->thread = std::thread([&io = net->io] {
+            auto guard = asio::make_work_guard(io);
+            io.run();
         });
+    m.sessionCleanup = std::make_unique<asio::steady_timer>(m.networkThreads.front()->io);
     m.running = true;
     m.cleanUpSessions();
     if (!m.settings.portFile.empty()) {
@@ -219,17 +237,20 @@ void HttpServer::stop() {
     if (!impl_ || !impl_->running) return;
     Impl& m = *impl_;
     m.running = false;
-    std::promise<void> closed;
-    m.server->close_async([&closed] { closed.set_value(); },
-                          [&closed](std::exception_ptr) { closed.set_value(); });
-    closed.get_future().wait();
-    asio::post(m.io, [&m] { m.sessionCleanup.cancel(); });
+    for (auto& net : m.networkThreads) {
+        std::promise<void> closed;
+        net->server->close_async([&closed] { closed.set_value(); },
+                                 [&closed](std::exception_ptr) { closed.set_value(); });
+        closed.get_future().wait();
+    }
+    asio::post(m.networkThreads.front()->io, [&m] { m.sessionCleanup->cancel(); });
     m.db.stop();  // every accepted write is committed and answered
     // The answers are queued on the network threads; give them a moment to go out.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    m.io.stop();
-    for (auto& t : m.threads) t.join();
-    m.threads.clear();
+    for (auto& net : m.networkThreads) net->io.stop();
+    for (auto& net : m.networkThreads) net->thread.join();
+    m.sessionCleanup.reset();
+    m.networkThreads.clear();
     Log::info("event=stopped");
 }
 
