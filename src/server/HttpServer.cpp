@@ -191,6 +191,16 @@ Database& HttpServer::database() {
 
 uint16_t HttpServer::start() {
     Impl& m = *impl_;
+    // The shared port would also let a second server started on it by mistake take half the
+    // connections; binding it once without SO_REUSEPORT first makes that a plain "address in use".
+    if (m.settings.port != 0) {
+        asio::io_context probeContext;
+        asio::ip::tcp::acceptor probe(probeContext);
+        const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(m.settings.bindAddress), m.settings.port);
+        probe.open(endpoint.protocol());
+        probe.set_option(asio::ip::tcp::acceptor::reuse_address(true));
+        probe.bind(endpoint);
+    }
     for (size_t i = 0; i < m.settings.ioThreads; ++i) {
         auto& net = *m.networkThreads.emplace_back(std::make_unique<Impl::NetworkThread>());
         // The first server binds the port asked for (0: any free one); the others join it.
