@@ -8,11 +8,6 @@ namespace hr {
 
 namespace {
 
-void hide(Component& marker, Ref<Enemy>& target) {
-    target = nullptr;
-    marker.gameObject->setActive(false);
-}
-
 void placeAt(Component& marker, const Enemy& e, float height) {
     Vec3 p = e.transform().position();
     marker.transform().setPosition({p.x, height, p.z});
@@ -29,12 +24,21 @@ void placeOverHead(Component& marker, const Enemy& e, float height, float across
 
 }  // namespace
 
-// Combat takes a marker before it sets the effect's flag, so attaching only places the marker;
-// whether the effect still holds is asked from the next frame on.
-void StatusEffectFollower::attach(Enemy* enemy) {
+void EnemyMarker::attach(Enemy* enemy) {
     targetEnemy = enemy;
     gameObject->setActive(true);
     follow(*enemy);
+}
+
+bool EnemyMarker::followWhile(bool effectHolds) {
+    Enemy* e = targetEnemy.get();
+    if (!e || e->currHp <= 0 || !effectHolds) {
+        targetEnemy = nullptr;
+        gameObject->setActive(false);
+        return false;
+    }
+    follow(*e);
+    return true;
 }
 
 void StatusEffectFollower::follow(const Enemy& e) {
@@ -42,24 +46,14 @@ void StatusEffectFollower::follow(const Enemy& e) {
 }
 
 void StatusEffectFollower::update() {
-    Enemy* e = targetEnemy.get();
-    bool holds = e && e->currHp > 0;
+    const Enemy* e = targetEnemy.get();
+    bool holds = e != nullptr;
     if (holds) {
         if (statusEffect == 1) holds = e->isFrosted;
         if (statusEffect == 3) holds = e->isBleeding;
         if (statusEffect == 4) holds = e->isFrozen;
     }
-    if (!holds) {
-        hide(*this, targetEnemy);
-        return;
-    }
-    follow(*e);
-}
-
-void StunEffectFollower::attach(Enemy* enemy) {
-    targetEnemy = enemy;
-    gameObject->setActive(true);
-    follow(*enemy);
+    followWhile(holds);
 }
 
 void StunEffectFollower::follow(const Enemy& e) {
@@ -67,18 +61,8 @@ void StunEffectFollower::follow(const Enemy& e) {
 }
 
 void StunEffectFollower::update() {
-    Enemy* e = targetEnemy.get();
-    if (!e || e->currHp <= 0 || !(e->isStunned || e->isConfused || e->isLightninged)) {
-        hide(*this, targetEnemy);
-        return;
-    }
-    follow(*e);
-}
-
-void GoldLustMark::attach(Enemy* enemy) {
-    targetEnemy = enemy;
-    gameObject->setActive(true);
-    follow(*enemy);
+    const Enemy* e = targetEnemy.get();
+    followWhile(e && (e->isStunned || e->isConfused || e->isLightninged));
 }
 
 void GoldLustMark::follow(const Enemy& e) {
@@ -86,12 +70,8 @@ void GoldLustMark::follow(const Enemy& e) {
 }
 
 void GoldLustMark::update() {
-    Enemy* e = targetEnemy.get();
-    if (!e || e->currHp <= 0 || e->goldLustMark == 1) {
-        hide(*this, targetEnemy);
-        return;
-    }
-    follow(*e);
+    const Enemy* e = targetEnemy.get();
+    if (!followWhile(e && e->goldLustMark != 1)) return;
     transform().localRotation =
         transform().localRotation * Quaternion::angleAxis(180.0f * scene().deltaTime(), Vec3::up());
 }

@@ -10,38 +10,46 @@ namespace hr {
 
 class Enemy;
 
-class StatusEffectFollower : public Component {
+// What every marker does: shown on an enemy, it follows it while the enemy lives and its effect
+// holds, and otherwise lets go and hides, back in its pool.
+class EnemyMarker : public Component {
 public:
     Ref<Enemy> targetEnemy;
+
+    // Combat takes a marker before it sets the effect's flag, so attaching only places the
+    // marker; whether the effect still holds is asked from the next frame on.
+    void attach(Enemy* enemy);
+
+protected:
+    // Follows the enemy when it lives and `effectHolds`, else hides; says whether it follows.
+    bool followWhile(bool effectHolds);
+    virtual void follow(const Enemy& e) = 0;
+};
+
+class StatusEffectFollower : public EnemyMarker {
+public:
     int statusEffect = 1;  // 1 frost, 2 poison (unused), 3 bleed, 4 freeze
 
-    void attach(Enemy* enemy);
     void update() override;
 
-  private:
-    void follow(const Enemy& e);
+private:
+    void follow(const Enemy& e) override;
 };
 
-class StunEffectFollower : public Component {
+class StunEffectFollower : public EnemyMarker {
 public:
-    Ref<Enemy> targetEnemy;
-
-    void attach(Enemy* enemy);
     void update() override;
 
-  private:
-    void follow(const Enemy& e);
+private:
+    void follow(const Enemy& e) override;
 };
 
-class GoldLustMark : public Component {
+class GoldLustMark : public EnemyMarker {
 public:
-    Ref<Enemy> targetEnemy;
-
-    void attach(Enemy* enemy);
     void update() override;
 
-  private:
-    void follow(const Enemy& e);
+private:
+    void follow(const Enemy& e) override;
 };
 
 }  // namespace hr
