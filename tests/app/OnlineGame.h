@@ -32,30 +32,10 @@
 #include "platform/store/PreferencesStore.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiLoader.h"
+#include "support/BackendAnswer.h"
 #include "support/Files.h"
 
 namespace hr {
-
-// Waits for one call's answer.
-template <class Result>
-struct Answer {
-    bool done = false;
-    bool failed = false;
-    Result result;
-    BackendError error;
-    BackendResultCallback<Result> onResult() {
-        return [this](const Result& r) {
-            result = r;
-            done = true;
-        };
-    }
-    BackendErrorCallback onError() {
-        return [this](const BackendError& e) {
-            error = e;
-            failed = done = true;
-        };
-    }
-};
 
 class OnlineGameTest : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include "platform/backend/BackendClient.h"
 #include "platform/net/HttpTransport.h"
 #include "server/ServerProcess.h"
+#include "support/BackendAnswer.h"
 
 namespace hr::server::test {
 namespace {
@@ -20,41 +21,21 @@ void settle(BackendClient& client) {
     }
 }
 
-template <class Result>
-struct Outcome {
-    bool done = false;
-    Result result;
-    BackendError error;
-    bool failed = false;
-    BackendResultCallback<Result> onResult() {
-        return [this](const Result& r) {
-            result = r;
-            done = true;
-        };
-    }
-    BackendErrorCallback onError() {
-        return [this](const BackendError& e) {
-            error = e;
-            failed = done = true;
-        };
-    }
-};
-
 TEST(GameClientTest, LogsInSavesAndAnotherLoginReadsTheSaveBack) {
     const std::string title = uniqueTitle();
     ServerProcess server({title}, {}, "");
     server.start();
     BackendClient device(std::make_unique<net::HttpTransport>(server.baseUrl()));
 
-    Outcome<LoginResult> login;
+    Answer<LoginResult> login;
     device.LoginWithAndroidDeviceID({title, "desktop-device", true}, login.onResult(), login.onError());
     settle(device);
     ASSERT_FALSE(login.failed) << login.error.report();
     EXPECT_TRUE(login.result.NewlyCreated);
 
-    Outcome<UpdateUserTitleDisplayNameResult> named;
+    Answer<UpdateUserTitleDisplayNameResult> named;
     device.UpdateUserTitleDisplayName({"NewPlayer"}, named.onResult(), named.onError());
-    Outcome<UpdateUserDataResult> saved;
+    Answer<UpdateUserDataResult> saved;
     UpdateUserDataRequest save;
     save.Data = {{"UserData", "c2F2ZSB0ZXh0"},
                  {"HighestWave", "120"},
@@ -64,12 +45,12 @@ TEST(GameClientTest, LogsInSavesAndAnotherLoginReadsTheSaveBack) {
                  {"AutoBanned", "False"}};
     save.Permission = UserDataPermission::Public;  // as the game saves, so that its other builds can read it
     device.UpdateUserData(save, saved.onResult(), saved.onError());
-    Outcome<UpdatePlayerStatisticsResult> posted;
+    Answer<UpdatePlayerStatisticsResult> posted;
     device.UpdatePlayerStatistics({{{"最高波数", 120}, {"Tourn B3", 0}}}, posted.onResult(),
                                   posted.onError());
-    Outcome<GetTimeResult> time;
+    Answer<GetTimeResult> time;
     device.GetTime({}, time.onResult(), time.onError());
-    Outcome<GetTitleDataResult> titleData;
+    Answer<GetTitleDataResult> titleData;
     device.GetTitleData({}, titleData.onResult(), titleData.onError());
     settle(device);
     for (const BackendError* e : {&named.error, &saved.error, &posted.error, &time.error, &titleData.error})
@@ -78,16 +59,16 @@ TEST(GameClientTest, LogsInSavesAndAnotherLoginReadsTheSaveBack) {
 
     // The web-portal build reads the save of a player by id.
     BackendClient portal(std::make_unique<net::HttpTransport>(server.baseUrl()));
-    Outcome<LoginResult> portalLogin;
+    Answer<LoginResult> portalLogin;
     portal.LoginWithKongregate({title, "31337", "portal-ticket", true}, portalLogin.onResult(),
                                portalLogin.onError());
     settle(portal);
     ASSERT_FALSE(portalLogin.failed) << portalLogin.error.report();
-    Outcome<GetUserDataResult> read;
+    Answer<GetUserDataResult> read;
     GetUserDataRequest readRequest;
     readRequest.PlayFabId = login.result.PlayFabId;
     portal.GetUserData(readRequest, read.onResult(), read.onError());
-    Outcome<GetLeaderboardResult> board;
+    Answer<GetLeaderboardResult> board;
     portal.GetLeaderboard({"最高波数", 0, 29}, board.onResult(), board.onError());
     settle(portal);
     ASSERT_FALSE(read.failed) << read.error.report();
@@ -101,7 +82,7 @@ TEST(GameClientTest, LogsInSavesAndAnotherLoginReadsTheSaveBack) {
 
     // A ticket the server does not know is the error code the game tests.
     portal.forgetSession();
-    Outcome<GetTimeResult> signedOut;
+    Answer<GetTimeResult> signedOut;
     portal.GetTime({}, signedOut.onResult(), signedOut.onError());
     settle(portal);
     EXPECT_EQ(signedOut.error.Error, BackendError::NotAuthenticated);
