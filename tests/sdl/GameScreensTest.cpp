@@ -82,14 +82,6 @@ class GameScreens : public GameFixture {
         return {s.x, s.y};
     }
 
-    // A press and a release at `point`, a frame each, as a finger taps.
-    void tap(Vec2 point) {
-        Input::setPointer(point, Input::Phase::Began);
-        frame();
-        Input::setPointer(point, Input::Phase::Ended);
-        frame();
-        Input::setPointer(point, Input::Phase::None);
-    }
     void tapElement(const UiElement& e) { tap(e.rect().center()); }
 
     PngImage shoot(const std::string& file) {

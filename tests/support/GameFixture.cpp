@@ -2,6 +2,7 @@
 
 #include "core/GameScene.h"
 #include "core/SceneLoadManager.h"
+#include "platform/Input.h"
 #include "platform/Random.h"
 
 namespace hr {
@@ -15,7 +16,18 @@ void GameFixture::SetUp() {
     game().statPrestiges = 1;  // a seasoned player: no first-run softening unless a test asks for it
 }
 
-void GameFixture::TearDown() { scene.reset(); }
+void GameFixture::TearDown() {
+    Input::setPointer({}, Input::Phase::None);
+    scene.reset();
+}
+
+void GameFixture::tap(Vec2 point) {
+    Input::setPointer(point, Input::Phase::Began);
+    frame();
+    Input::setPointer(point, Input::Phase::Ended);
+    frame();
+    Input::setPointer(point, Input::Phase::None);
+}
 
 void GameFixture::run(float seconds) {
     int frames = static_cast<int>(seconds / kFrame + 0.5f);

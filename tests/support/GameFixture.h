@@ -33,6 +33,8 @@ protected:
     // Runs whole frames of 1/30 s for `seconds` of real time.
     void run(float seconds);
     void frame() { scene->step(kFrame); }
+    // A press and a release at the screen point `point`, a frame each, as a finger taps.
+    void tap(Vec2 point);
 
     // The hero with `towerID`, unlocked.
     Tower& hero(int towerID);

@@ -13,20 +13,9 @@ namespace {
 
 class WorldTaps : public GameFixture {
   protected:
-    void TearDown() override {
-        Input::setPointer({}, Input::Phase::None);
-        GameFixture::TearDown();
-    }
     Vec2 onScreen(const TowerPlacement& p) {
         Vec3 s = Camera::main->worldToScreenPoint(p.transform().position());
         return {s.x, s.y};
-    }
-    void tap(Vec2 point) {
-        Input::setPointer(point, Input::Phase::Began);
-        frame();
-        Input::setPointer(point, Input::Phase::Ended);
-        frame();
-        Input::setPointer(point, Input::Phase::None);
     }
 };
 
