@@ -9,6 +9,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <utility>
+
 namespace hr::server {
 
 std::string encodeUserData(const std::vector<records::UserDataEntry>& entries) {
@@ -36,7 +38,8 @@ std::vector<records::UserDataEntry> decodeUserData(std::string_view text) {
         throw SqlError("a stored user data record is damaged");
     std::vector<records::UserDataEntry> entries;
     entries.reserve(document.MemberCount());
-    for (const auto& member : document.GetObject()) {
+    // Through a const view: rapidjson's mutable member iterators compare ambiguously in C++20.
+    for (const auto& member : std::as_const(document).GetObject()) {
         const auto& fields = member.value;
         if (!fields.IsArray() || fields.Size() != 3 || !fields[0].IsString() || !fields[1].IsInt() ||
             !fields[2].IsInt64())
