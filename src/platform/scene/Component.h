@@ -63,6 +63,9 @@ private:
     bool updates_ = false;   // the class has its own update()
     bool started_ = false;
     bool destroyed_ = false;
+    // Its object is active in the hierarchy, kept here by the scene so that the frame loop reads
+    // one object per component instead of two.
+    bool objectActive_ = false;
 };
 
 }  // namespace hr

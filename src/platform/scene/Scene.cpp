@@ -209,6 +209,7 @@ void Scene::attach(GameObject* object, std::unique_ptr<Component> component) {
 }
 
 void Scene::componentActivated(Component* c) {
+    c->objectActive_ = true;
     if (c->updates_) {
         // Kept in registration order; activations are rare next to frames.
         auto at = std::lower_bound(updating_.begin(), updating_.end(), c,
@@ -220,6 +221,7 @@ void Scene::componentActivated(Component* c) {
 }
 
 void Scene::componentDeactivated(Component* c) {
+    c->objectActive_ = false;
     if (c->updates_) {
         auto at = std::lower_bound(updating_.begin(), updating_.end(), c,
                                    [](const Component* a, const Component* b) { return a->order_ < b->order_; });
@@ -387,7 +389,7 @@ void Scene::step(float deltaSeconds) {
     // Components that became active during this frame's updates get their first update next frame.
     updateSnapshot_.assign(updating_.begin(), updating_.end());
     for (Component* c : updateSnapshot_)
-        if (c->started_ && c->enabled && !c->destroyed_ && c->gameObject->activeInHierarchy()) c->update();
+        if (c->started_ && c->enabled && !c->destroyed_ && c->objectActive_) c->update();
     runDueTimers();
     runDueDestroys();
     inStep_ = false;
