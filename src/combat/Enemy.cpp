@@ -170,7 +170,10 @@ void Enemy::takeBarsAndFollower() {
     else
         bar = UIManager::getPoolObject(ui->enemyHpBarPool);
     if (bar)
-        if (auto* hpBar = bar->getComponent<EnemyHpBar>()) hpBar->attach(this);
+        if (auto* barOfThis = bar->getComponent<EnemyHpBar>()) {
+            barOfThis->attach(this);
+            hpBar = barOfThis;
+        }
 
     const std::vector<GameObject*>* shieldPool = shieldType == 1   ? &ui->enemyMeleeShieldPool
                                                  : shieldType == 2 ? &ui->enemyRangeShieldPool
@@ -184,11 +187,20 @@ void Enemy::takeBarsAndFollower() {
             }
 
     if (GameObject* f = UIManager::getPoolObject(ui->enemyUiFollowerPool))
-        if (auto* follower = f->getComponent<EnemyUiFollower>()) {
-            follower->attach(this);
+        if (auto* followerOfThis = f->getComponent<EnemyUiFollower>()) {
+            followerOfThis->attach(this);
             uiFollower = &f->transform;
+            follower = followerOfThis;
         }
 }
+
+void Enemy::wakeOverlay() {
+    if (hpBar) hpBar->wake();
+    if (follower) follower->wake();
+    if (shieldObject) shieldObject->wake();
+}
+
+void Enemy::onDestroy() { wakeOverlay(); }
 
 float Enemy::calcUseMoveSpeed() const {
     float speed = baseMoveSpeed;

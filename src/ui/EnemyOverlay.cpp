@@ -54,6 +54,7 @@ void EnemyUiFollower::update() {
         }
     }
     follow();
+    if (thisEnemy->currHp > 0 && !UtilityMethods::screenIsShown()) sleep();
 }
 
 void EnemyUiFollower::initObject() {
@@ -102,7 +103,10 @@ void EnemyHpBar::update() {
         }
     }
     // Pips, fill and place are only for the screen; without one the bar just keeps its timer.
-    if (!UtilityMethods::screenIsShown()) return;
+    if (!UtilityMethods::screenIsShown()) {
+        if (thisEnemy->currHp > 0) sleep();
+        return;
+    }
     const int hits = thisEnemy->armorHp;
     if (thisEnemy->armorType == 1) {
         show(lightArmor1, hits > 0);
@@ -141,12 +145,27 @@ void EnemyShield::update() {
         initObject();
         return;
     }
-    if (UtilityMethods::screenIsShown()) transform().setPosition(thisEnemy->transform().position());
+    if (UtilityMethods::screenIsShown())
+        transform().setPosition(thisEnemy->transform().position());
+    else
+        sleep();
 }
 
 void EnemyShield::initObject() {
     thisEnemy = nullptr;
     gameObject->setActive(false);
+}
+
+// ---- EnemyOverlayWaker ------------------------------------------------------------------------
+
+void EnemyOverlayWaker::update() {
+    const bool shown = UtilityMethods::screenIsShown();
+    if (shown && !screenWasShown_) {
+        scene().forEach<EnemyUiFollower>([](EnemyUiFollower& f) { f.wake(); });
+        scene().forEach<EnemyHpBar>([](EnemyHpBar& b) { b.wake(); });
+        scene().forEach<EnemyShield>([](EnemyShield& shield) { shield.wake(); });
+    }
+    screenWasShown_ = shown;
 }
 
 }  // namespace hr

@@ -98,6 +98,7 @@ public:
     void moveObjectTo(GameObject* root, Scene& target);
 
 private:
+    friend class Component;
     friend class GameObject;
     struct Timer {
         double due;
@@ -120,6 +121,13 @@ private:
     // A component's object became active or inactive in the hierarchy.
     void componentActivated(Component* c);
     void componentDeactivated(Component* c);
+    void sleepComponent(Component* c);
+    void wakeComponent(Component* c);
+    // The lists of components a frame updates are kept in registration order; activations are
+    // rare next to frames.
+    static bool registeredBefore(const Component* a, const Component* b);
+    static void insertInOrder(std::vector<Component*>& list, size_t from, Component* c);
+    static void eraseInOrder(std::vector<Component*>& list, Component* c);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -127,7 +135,11 @@ private:
     // Components with an update() whose object is active, in registration order: the only ones
     // a frame has to visit. Pooled effects waiting hidden cost nothing.
     std::vector<Component*> updating_;
+    // The frame's own copy of updating_, and while the frame's updates run the place in it of the
+    // component being updated (a woken component joins the part still to come).
     std::vector<Component*> updateSnapshot_;
+    size_t updateCursor_ = 0;
+    bool inUpdates_ = false;
     // Components on active objects that have not had start() yet.
     std::vector<Component*> pendingStart_;
     uint64_t componentOrder_ = 0;
