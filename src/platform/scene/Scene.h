@@ -1,7 +1,8 @@
 #pragma once
 // A scene owns its objects and components and runs them frame by frame:
 //   1. start() for components that have not started yet,
-//   2. update() for every live, enabled component on an active object, in registration order,
+//   2. update() for every live, enabled component on an active object, in registration order
+//      (leaving out the ones asleep, see Component::sleep),
 //   3. the invokes whose time has come, earliest first (ties in the order they were asked for),
 //   4. the destruction of objects whose time has come; their memory goes at the end of the frame.
 // Components added during a frame get their first update in the next frame.
