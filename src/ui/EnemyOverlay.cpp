@@ -19,6 +19,12 @@ bool healPending(const Enemy& e) { return e.skillNum == 1 && !e.skillHasHealedYe
 // How far up the screen a unit of height above an enemy puts its bar.
 constexpr float kPixelsPerHeight = 6.0f;
 
+// A companion has nothing to do while its enemy stands alive on the field and no screen shows
+// it: it may sleep until the enemy falls or leaves (see Enemy::wakeOverlay).
+bool nothingToDoFor(const Enemy& e) {
+    return e.currHp > 0 && !e.isDestroyed() && !UtilityMethods::screenIsShown();
+}
+
 float barHeightAbove(const Enemy& e) {
     if (e.isBountyBoss) return 4.5f;
     if (e.isBoss || e.isMiniBoss || e.isEpicBoss) return 2.5f;
@@ -54,7 +60,7 @@ void EnemyUiFollower::update() {
         }
     }
     follow();
-    if (thisEnemy->currHp > 0 && !UtilityMethods::screenIsShown()) sleep();
+    if (nothingToDoFor(*thisEnemy)) sleep();
 }
 
 void EnemyUiFollower::initObject() {
@@ -104,7 +110,7 @@ void EnemyHpBar::update() {
     }
     // Pips, fill and place are only for the screen; without one the bar just keeps its timer.
     if (!UtilityMethods::screenIsShown()) {
-        if (thisEnemy->currHp > 0) sleep();
+        if (nothingToDoFor(*thisEnemy)) sleep();
         return;
     }
     const int hits = thisEnemy->armorHp;
@@ -147,7 +153,7 @@ void EnemyShield::update() {
     }
     if (UtilityMethods::screenIsShown())
         transform().setPosition(thisEnemy->transform().position());
-    else
+    else if (nothingToDoFor(*thisEnemy))
         sleep();
 }
 
