@@ -170,7 +170,10 @@ void Enemy::takeBarsAndFollower() {
     else
         bar = UIManager::getPoolObject(ui->enemyHpBarPool);
     if (bar)
-        if (auto* hpBar = bar->getComponent<EnemyHpBar>()) hpBar->attach(this);
+        if (auto* barOfThis = bar->getComponent<EnemyHpBar>()) {
+            barOfThis->attach(this);
+            hpBar = barOfThis;
+        }
 
     const std::vector<GameObject*>* shieldPool = shieldType == 1   ? &ui->enemyMeleeShieldPool
                                                  : shieldType == 2 ? &ui->enemyRangeShieldPool
@@ -184,11 +187,20 @@ void Enemy::takeBarsAndFollower() {
             }
 
     if (GameObject* f = UIManager::getPoolObject(ui->enemyUiFollowerPool))
-        if (auto* follower = f->getComponent<EnemyUiFollower>()) {
-            follower->attach(this);
+        if (auto* followerOfThis = f->getComponent<EnemyUiFollower>()) {
+            followerOfThis->attach(this);
             uiFollower = &f->transform;
+            follower = followerOfThis;
         }
 }
+
+void Enemy::wakeOverlay() {
+    if (hpBar) hpBar->wake();
+    if (follower) follower->wake();
+    if (shieldObject) shieldObject->wake();
+}
+
+void Enemy::onDestroy() { wakeOverlay(); }
 
 float Enemy::calcUseMoveSpeed() const {
     float speed = baseMoveSpeed;
@@ -281,15 +293,18 @@ void Enemy::update() {
         return;
     }
     Vec3 target = route[static_cast<size_t>(onPathNum)];
-    transform().setPosition(Vec3::moveTowards(transform().position(), target, dt * useMoveSpeed));
+    Transform& body = transform();
+    body.setPosition(Vec3::moveTowards(body.position(), target, dt * useMoveSpeed));
     // Walking straight at a waypoint it already faces, an enemy keeps facing it: the turn only
     // needs working out until it has come round (and again for every new waypoint).
     if (facingWaypoint != onPathNum) {
-        Quaternion turned = UtilityMethods::SmoothlyLook(transform(), target);
-        if (std::fabs(Quaternion::dot(turned, transform().localRotation)) > 0.9999999f) facingWaypoint = onPathNum;
-        transform().localRotation = turned;
+        Quaternion turned = UtilityMethods::SmoothlyLook(body, target);
+        if (std::fabs(Quaternion::dot(turned, body.localRotation)) > 0.9999999f) facingWaypoint = onPathNum;
+        body.localRotation = turned;
     }
-    if (Vec3::distance(transform().position(), target) < kArrivalDistance) {
+    // The distance below 0.25, told by its square: the square root is correctly rounded and 0.25
+    // is a power of two, so both tests agree for every float.
+    if ((body.position() - target).sqrMagnitude() < kArrivalDistance * kArrivalDistance) {
         if (isConfused) {
             if (onPathNum == 1) {
                 isConfused = false;

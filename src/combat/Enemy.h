@@ -15,7 +15,9 @@
 namespace hr {
 
 class Animator;
+class EnemyHpBar;
 class EnemyShield;
+class EnemyUiFollower;
 class GameObject;
 class Tower;
 class Transform;
@@ -62,6 +64,7 @@ public:
 
     void start() override;  // the initialisation, once before the first frame
     void update() override;
+    void onDestroy() override;
 
     float calcUseMoveSpeed() const;
     void makeGoIdle();
@@ -108,6 +111,9 @@ public:
 private:
     void initialise();
     void takeBarsAndFollower();
+    // The health bar, follower and shield sleep while this enemy lives and no screen shows them;
+    // whatever ends its life or takes it off the field wakes them, so that they hide on time.
+    void wakeOverlay();
     void teleportForward();
     void reachedEndOfPath();
     void defeatPlayer();
@@ -131,6 +137,8 @@ private:
     float bleedingTimer = 0;
     float skillTeleportTimer = 0;
     int facingWaypoint = -1;  // the waypoint the enemy has finished turning toward
+    Ref<EnemyHpBar> hpBar;
+    Ref<EnemyUiFollower> follower;
 };
 
 }  // namespace hr

@@ -157,6 +157,7 @@ void Enemy::takeDamage(double _dmg, bool _isCrit, Tower* _fromTower, bool _initA
     if (armorHp > 0) armorHp -= 1;
 
     if (currHp > 0) return;
+    wakeOverlay();
     currHp = 0;
 
     if (skillNum == 1) {

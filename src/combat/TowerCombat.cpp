@@ -77,7 +77,11 @@ Enemy* Tower::getTargetEnemy(float range) const {
 
 void Tower::update() {
     // Most of the roster stands on no slot of any map: nothing to do, and the cheapest test first.
-    if (onPlaceNum == 0 && onPlaceNumChallenge == 0) return;
+    // Such a hero leaves the frame loop until it is placed, which wakes it.
+    if (onPlaceNum == 0 && onPlaceNumChallenge == 0) {
+        sleep();
+        return;
+    }
     const UIManager* ui = UIManager::Instance;
     if (!SceneLoadManager::Instance || !SceneLoadManager::Instance->gameIsLoaded) return;
     if (!isOnPlayedMap()) return;

@@ -99,6 +99,7 @@ void TowerManager::buildTower(Tower* hero, TowerPlacement* placement) {
         hero->onPlaceNumChallenge = placement->placeNum;
     else
         hero->onPlaceNum = placement->placeNum;
+    hero->wake();  // a hero on no slot sleeps
     placement->thisTower = hero;
     placement->updatePlacementObject();
     activeTower = hero;

@@ -28,6 +28,7 @@ bool Tower::loadData(std::string_view text) {
     bool ok = readRecord<Tower>(*this, text, persistentFields(), "hero record");
     linkComponents();
     placeOnSavedSlot();
+    wake();  // a hero on no slot sleeps; this one may stand on one now
     if (subClass && GameManager::Instance) spellCooldownTimer = getFullCooldown();
     return ok;
 }

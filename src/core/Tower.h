@@ -14,7 +14,8 @@ class Animator;
 class Enemy;
 class TowerSubClass;
 
-// X(type, name, value of a hero the player has just met)
+// X(type, name, value of a hero the player has just met). A hero on no slot (onPlaceNum and
+// onPlaceNumChallenge 0) sleeps out of the frame loop: what puts it on a slot wakes it.
 #define HR_TOWER_FIELDS(X)            \
     X(int, onPlaceNum, 0)             \
     X(bool, isUnlocked, false)        \

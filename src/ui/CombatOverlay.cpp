@@ -132,6 +132,7 @@ void buildCombatOverlay(Scene& s) {
     GameObject* world = s.createGroup("Combat Objects");
     ui.combatUiParent = overlay;
     ui.combatObjectsParent = world;
+    overlay->addComponent<EnemyOverlayWaker>();
 
     for (int i = 0; i < kEnemyBars; ++i)
         ui.enemyHpBarPool.push_back(makeHpBar(s, "Enemy Hp Bar", overlay, 38, 7));

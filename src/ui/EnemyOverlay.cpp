@@ -19,6 +19,12 @@ bool healPending(const Enemy& e) { return e.skillNum == 1 && !e.skillHasHealedYe
 // How far up the screen a unit of height above an enemy puts its bar.
 constexpr float kPixelsPerHeight = 6.0f;
 
+// A companion has nothing to do while its enemy stands alive on the field and no screen shows
+// it: it may sleep until the enemy falls or leaves (see Enemy::wakeOverlay).
+bool nothingToDoFor(const Enemy& e) {
+    return e.currHp > 0 && !e.isDestroyed() && !UtilityMethods::screenIsShown();
+}
+
 float barHeightAbove(const Enemy& e) {
     if (e.isBountyBoss) return 4.5f;
     if (e.isBoss || e.isMiniBoss || e.isEpicBoss) return 2.5f;
@@ -54,6 +60,7 @@ void EnemyUiFollower::update() {
         }
     }
     follow();
+    if (nothingToDoFor(*thisEnemy)) sleep();
 }
 
 void EnemyUiFollower::initObject() {
@@ -102,7 +109,10 @@ void EnemyHpBar::update() {
         }
     }
     // Pips, fill and place are only for the screen; without one the bar just keeps its timer.
-    if (!UtilityMethods::screenIsShown()) return;
+    if (!UtilityMethods::screenIsShown()) {
+        if (nothingToDoFor(*thisEnemy)) sleep();
+        return;
+    }
     const int hits = thisEnemy->armorHp;
     if (thisEnemy->armorType == 1) {
         show(lightArmor1, hits > 0);
@@ -141,12 +151,27 @@ void EnemyShield::update() {
         initObject();
         return;
     }
-    if (UtilityMethods::screenIsShown()) transform().setPosition(thisEnemy->transform().position());
+    if (UtilityMethods::screenIsShown())
+        transform().setPosition(thisEnemy->transform().position());
+    else if (nothingToDoFor(*thisEnemy))
+        sleep();
 }
 
 void EnemyShield::initObject() {
     thisEnemy = nullptr;
     gameObject->setActive(false);
+}
+
+// ---- EnemyOverlayWaker ------------------------------------------------------------------------
+
+void EnemyOverlayWaker::update() {
+    const bool shown = UtilityMethods::screenIsShown();
+    if (shown && !screenWasShown_) {
+        scene().forEach<EnemyUiFollower>([](EnemyUiFollower& f) { f.wake(); });
+        scene().forEach<EnemyHpBar>([](EnemyHpBar& b) { b.wake(); });
+        scene().forEach<EnemyShield>([](EnemyShield& shield) { shield.wake(); });
+    }
+    screenWasShown_ = shown;
 }
 
 }  // namespace hr

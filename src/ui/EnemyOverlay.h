@@ -2,6 +2,10 @@
 // The screen-space companions of an enemy: the follower that carries its damage texts and the
 // focus arrow, its health bar with armour pips, and the visible shield. Each is taken from a
 // pool when the enemy starts, follows it on screen, and hides itself when the enemy is gone.
+//
+// Without a screen there is nothing to follow while the enemy lives, so each companion sleeps
+// (leaves the frame loop) until the enemy falls or leaves the field, which wakes it (see
+// Enemy::wakeOverlay), or until a screen appears, which EnemyOverlayWaker sees to.
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -58,6 +62,16 @@ public:
     void attach(Enemy* enemy);
     void update() override;
     void initObject();
+};
+
+// Wakes every sleeping enemy companion when a screen appears. It sits before the companions'
+// pools in the frame loop, so that they follow from the very frame the screen is shown.
+class EnemyOverlayWaker : public Component {
+public:
+    void update() override;
+
+private:
+    bool screenWasShown_ = true;  // nothing sleeps before a frame has gone without a screen
 };
 
 }  // namespace hr

@@ -40,6 +40,17 @@ public:
     }
 };
 
+// Wakes `sleeper` from inside its own update when `ring` is set, as an event would.
+class Alarm : public Component {
+public:
+    Component* sleeper = nullptr;
+    bool ring = false;
+    void update() override {
+        if (ring) sleeper->wake();
+        ring = false;
+    }
+};
+
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override { g_events.clear(); }
@@ -78,6 +89,38 @@ TEST_F(SceneTest, InactiveObjectsAndTheirChildrenDoNotUpdate) {
     parent->setActive(true);
     scene.step(0.1f);
     EXPECT_EQ(take(), (std::vector<std::string>{"c.enable", "c.update"}));
+}
+
+TEST_F(SceneTest, ASleepingComponentIsLeftOutUntilWokenAndThenKeepsItsTurn) {
+    auto* before = scene.createObject("before")->addComponent<Alarm>();
+    auto* sleeper = scene.createObject("s")->addComponent<Recorder>("s");
+    auto* after = scene.createObject("after")->addComponent<Alarm>();
+    before->sleeper = after->sleeper = sleeper;
+    scene.step(0.1f);
+    take();
+    const std::vector<std::string> updated{"s.update"};
+
+    sleeper->sleep();
+    scene.step(0.1f);
+    EXPECT_TRUE(take().empty());
+    // Woken before its turn: updated in that very frame, as if it had never left.
+    before->ring = true;
+    scene.step(0.1f);
+    EXPECT_EQ(take(), updated);
+    // Woken after its turn: the frame has gone past it.
+    sleeper->sleep();
+    after->ring = true;
+    scene.step(0.1f);
+    EXPECT_TRUE(take().empty());
+    scene.step(0.1f);
+    EXPECT_EQ(take(), updated);
+    // Hidden and shown again, it is updated like any other component.
+    sleeper->sleep();
+    sleeper->gameObject->setActive(false);
+    sleeper->gameObject->setActive(true);
+    take();
+    scene.step(0.1f);
+    EXPECT_EQ(take(), updated);
 }
 
 TEST_F(SceneTest, InvokesRunInTimeOrderAndDieWithTheirOwner) {

@@ -44,6 +44,15 @@ public:
     bool isActiveAndEnabled() const;
     bool isDestroyed() const { return destroyed_; }
 
+    // A component whose update() would change nothing until something happens to it may leave
+    // the frame loop meanwhile: sleep() takes it out, wake() puts it back in its place. Woken
+    // before its turn in a frame, it is updated in that frame, exactly as if it had never left;
+    // so whatever could give a sleeping component something to do must wake it. Hiding its
+    // object wakes it as well, and showing it again finds it polling.
+    void sleep();
+    void wake();
+    bool isAsleep() const { return asleep_; }
+
     // Runs `action` after `delaySeconds` of real time on the game thread; dropped if this
     // component is destroyed first.
     void invoke(float delaySeconds, std::function<void()> action);
@@ -63,6 +72,10 @@ private:
     bool updates_ = false;   // the class has its own update()
     bool started_ = false;
     bool destroyed_ = false;
+    // Its object is active in the hierarchy, kept here by the scene so that the frame loop reads
+    // one object per component instead of two.
+    bool objectActive_ = false;
+    bool asleep_ = false;  // out of the frame loop until woken, see sleep()
 };
 
 }  // namespace hr

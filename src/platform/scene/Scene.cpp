@@ -52,6 +52,12 @@ void Component::invoke(float delaySeconds, std::function<void()> action) {
 
 void Component::cancelInvoke() { scene().cancelInvokes(this); }
 
+void Component::sleep() { scene().sleepComponent(this); }
+
+void Component::wake() {
+    if (asleep_) scene().wakeComponent(this);
+}
+
 // ---- Transform ---------------------------------------------------------------------------------
 
 Transform* Transform::parent() const {
@@ -208,24 +214,47 @@ void Scene::attach(GameObject* object, std::unique_ptr<Component> component) {
     if (!inStep_) collectGarbage();
 }
 
+bool Scene::registeredBefore(const Component* a, const Component* b) { return a->order_ < b->order_; }
+
+void Scene::insertInOrder(std::vector<Component*>& list, size_t from, Component* c) {
+    const auto start = list.begin() + static_cast<std::ptrdiff_t>(from);
+    auto at = std::lower_bound(start, list.end(), c, registeredBefore);
+    if (at == list.end() || *at != c) list.insert(at, c);
+}
+
+void Scene::eraseInOrder(std::vector<Component*>& list, Component* c) {
+    auto at = std::lower_bound(list.begin(), list.end(), c, registeredBefore);
+    if (at != list.end() && *at == c) list.erase(at);
+}
+
 void Scene::componentActivated(Component* c) {
-    if (c->updates_) {
-        // Kept in registration order; activations are rare next to frames.
-        auto at = std::lower_bound(updating_.begin(), updating_.end(), c,
-                                   [](const Component* a, const Component* b) { return a->order_ < b->order_; });
-        if (at == updating_.end() || *at != c) updating_.insert(at, c);
-    }
+    c->objectActive_ = true;
+    if (c->updates_) insertInOrder(updating_, 0, c);
     if (!c->started_) pendingStart_.push_back(c);
     if (c->enabled) c->onEnable();
 }
 
 void Scene::componentDeactivated(Component* c) {
-    if (c->updates_) {
-        auto at = std::lower_bound(updating_.begin(), updating_.end(), c,
-                                   [](const Component* a, const Component* b) { return a->order_ < b->order_; });
-        if (at != updating_.end() && *at == c) updating_.erase(at);
-    }
+    // Back in the loop first, so that the frame treats it like any component being hidden.
+    if (c->asleep_) wakeComponent(c);
+    c->objectActive_ = false;
+    if (c->updates_) eraseInOrder(updating_, c);
     if (c->enabled) c->onDisable();
+}
+
+void Scene::sleepComponent(Component* c) {
+    if (c->asleep_ || !c->updates_ || !c->objectActive_ || c->destroyed_) return;
+    c->asleep_ = true;
+    eraseInOrder(updating_, c);
+}
+
+void Scene::wakeComponent(Component* c) {
+    c->asleep_ = false;
+    if (!c->updates_ || !c->objectActive_ || c->destroyed_) return;
+    insertInOrder(updating_, 0, c);
+    // Its turn in this frame may still be to come.
+    if (inUpdates_ && c->order_ > updateSnapshot_[updateCursor_]->order_)
+        insertInOrder(updateSnapshot_, updateCursor_ + 1, c);
 }
 
 GameObject* Scene::copyTree(const GameObject& original, GameObject* parent) {
@@ -372,8 +401,7 @@ void Scene::step(float deltaSeconds) {
     if (!pendingStart_.empty()) {
         std::vector<Component*> starting;
         starting.swap(pendingStart_);
-        std::sort(starting.begin(), starting.end(),
-                  [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+        std::sort(starting.begin(), starting.end(), registeredBefore);
         for (Component* c : starting) {
             if (c->destroyed_ || c->started_) continue;
             if (!c->isActiveAndEnabled()) {
@@ -386,8 +414,12 @@ void Scene::step(float deltaSeconds) {
     }
     // Components that became active during this frame's updates get their first update next frame.
     updateSnapshot_.assign(updating_.begin(), updating_.end());
-    for (Component* c : updateSnapshot_)
-        if (c->started_ && c->enabled && !c->destroyed_ && c->gameObject->activeInHierarchy()) c->update();
+    inUpdates_ = true;
+    for (updateCursor_ = 0; updateCursor_ < updateSnapshot_.size(); ++updateCursor_) {
+        Component* c = updateSnapshot_[updateCursor_];
+        if (c->started_ && c->enabled && !c->destroyed_ && c->objectActive_) c->update();
+    }
+    inUpdates_ = false;
     runDueTimers();
     runDueDestroys();
     inStep_ = false;
@@ -423,6 +455,7 @@ void Scene::moveObjectTo(GameObject* root, Scene& target) {
             bool waitingStart = std::find(pendingStart_.begin(), pendingStart_.end(), c) != pendingStart_.end();
             pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
             c->order_ = target.componentOrder_++;
+            c->asleep_ = false;  // polling again in its new scene
             if (c->updates_ && o->activeInHierarchy()) target.updating_.push_back(c);
             if (waitingStart) target.pendingStart_.push_back(c);
         }

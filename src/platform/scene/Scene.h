@@ -1,7 +1,8 @@
 #pragma once
 // A scene owns its objects and components and runs them frame by frame:
 //   1. start() for components that have not started yet,
-//   2. update() for every live, enabled component on an active object, in registration order,
+//   2. update() for every live, enabled component on an active object, in registration order
+//      (leaving out the ones asleep, see Component::sleep),
 //   3. the invokes whose time has come, earliest first (ties in the order they were asked for),
 //   4. the destruction of objects whose time has come; their memory goes at the end of the frame.
 // Components added during a frame get their first update in the next frame.
@@ -98,6 +99,7 @@ public:
     void moveObjectTo(GameObject* root, Scene& target);
 
 private:
+    friend class Component;
     friend class GameObject;
     struct Timer {
         double due;
@@ -120,6 +122,13 @@ private:
     // A component's object became active or inactive in the hierarchy.
     void componentActivated(Component* c);
     void componentDeactivated(Component* c);
+    void sleepComponent(Component* c);
+    void wakeComponent(Component* c);
+    // The lists of components a frame updates are kept in registration order; activations are
+    // rare next to frames.
+    static bool registeredBefore(const Component* a, const Component* b);
+    static void insertInOrder(std::vector<Component*>& list, size_t from, Component* c);
+    static void eraseInOrder(std::vector<Component*>& list, Component* c);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -127,7 +136,11 @@ private:
     // Components with an update() whose object is active, in registration order: the only ones
     // a frame has to visit. Pooled effects waiting hidden cost nothing.
     std::vector<Component*> updating_;
+    // The frame's own copy of updating_, and while the frame's updates run the place in it of the
+    // component being updated (a woken component joins the part still to come).
     std::vector<Component*> updateSnapshot_;
+    size_t updateCursor_ = 0;
+    bool inUpdates_ = false;
     // Components on active objects that have not had start() yet.
     std::vector<Component*> pendingStart_;
     uint64_t componentOrder_ = 0;
