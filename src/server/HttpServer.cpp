@@ -112,7 +112,8 @@ struct HttpServer::Impl {
     }
 
     // `io` is the network thread's that owns the connection.
-    restinio::request_handling_status_t onRequest(const restinio::request_handle_t& req, asio::io_context& io) {
+    restinio::request_handling_status_t onRequest(const restinio::request_handle_t& req,
+                                                  asio::io_context& io) {
         const auto started = std::chrono::steady_clock::now();
         const std::string path(req->header().path());
         const auto method = req->header().method();
@@ -227,7 +228,8 @@ uint16_t HttpServer::start() {
             })
             .acceptor_post_bind_hook(
                 [&m](asio::ip::tcp::acceptor& acceptor) { m.boundPort = acceptor.local_endpoint().port(); })
-            .request_handler([&m, &io = net.io](restinio::request_handle_t req) { return m.onRequest(req, io); });
+            .request_handler(
+                [&m, &io = net.io](restinio::request_handle_t req) { return m.onRequest(req, io); });
         net.server = std::make_unique<restinio::http_server_t<Traits>>(restinio::external_io_context(net.io),
                                                                        std::move(s));
         net.server->open_sync();
