@@ -11,11 +11,6 @@ namespace hr::server {
 
 namespace {
 
-double steadySeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 // The answer for anything the handlers did not foresee; the reason goes to the log only.
 Reply internalError(const std::exception& e) {
     Log::error(std::string("event=internal_error reason=\"") + e.what() + "\"");
@@ -93,7 +88,7 @@ BackendService::Caller BackendService::authenticate(const ApiCall& call) {
     if (call.authorization.empty())
         throw ApiError(ErrorKind::NotAuthenticated, "This call needs the X-Authorization header of a login.");
     const std::string ticketHash = sha256Hex(call.authorization);
-    const double now = steadySeconds();
+    const double now = steadySecondsNow();
     auto session = sessions_.find(ticketHash, now);
     if (!session) {
         session = db_.read([&](SqlConnection& c) { return records::findSession(c, ticketHash); });
@@ -111,7 +106,7 @@ BackendService::Caller BackendService::authenticate(const ApiCall& call) {
 }
 
 void BackendService::checkRate(const std::string& key) {
-    if (!rateLimiter_.allow(key, steadySeconds()))
+    if (!rateLimiter_.allow(key, steadySecondsNow()))
         throw ApiError(ErrorKind::APIClientRequestRateLimitExceeded,
                        "Too many calls in a short time; slow down.");
 }

@@ -90,6 +90,18 @@ void BackendService::finishLogin(const std::string& titleId, const std::string& 
                                  bool createAccount, std::string newSecret,
                                  std::function<void(const records::Login&)> secretCheck, Respond respond) {
     const int64_t lifetime = settings_.sessionLifetimeSeconds;
+    // The new session goes into the cache once it is committed, so that the player's first call
+    // after the login does not have to read it back from the database.
+    struct OpenedSession {
+        std::string ticketHash;
+        records::Session session;
+    };
+    auto opened = std::make_shared<std::optional<OpenedSession>>();
+    Respond rememberThenRespond = [this, opened, respond = std::move(respond)](Reply reply) {
+        if (reply.status == 200 && *opened)
+            sessions_.remember((*opened)->ticketHash, (*opened)->session, steadySecondsNow());
+        respond(std::move(reply));
+    };
     writeThenRespond(
         [=](SqlConnection& c) {
             const int64_t now = unixSecondsNow();
@@ -110,14 +122,17 @@ void BackendService::finishLogin(const std::string& titleId, const std::string& 
             if (!player) throw ApiError(ErrorKind::AccountNotFound, "User not found");
             if (player->banned) throw ApiError(ErrorKind::AccountBanned, "The account is banned.");
             const std::string ticket = newSessionTicket();
-            records::insertSession(c, sha256Hex(ticket), ref, titleId, now + lifetime);
+            const std::string ticketHash = sha256Hex(ticket);
+            records::insertSession(c, ticketHash, ref, titleId, now + lifetime);
             records::touchLastLogin(c, ref, now);
+            *opened =
+                OpenedSession{ticketHash, records::Session{ref, player->playerId, titleId, now + lifetime}};
             nlohmann::json data = {
                 {"SessionTicket", ticket}, {"PlayFabId", player->playerId}, {"NewlyCreated", created}};
             if (!created) data["LastLoginTime"] = isoUtc(player->lastLoginAt * 1000);
             return okReply(data);
         },
-        std::move(respond));
+        std::move(rememberThenRespond));
 }
 
 // ---- Player data ----
@@ -138,20 +153,12 @@ void BackendService::updateUserData(const Caller& caller, RequestFields& f, Resp
     std::vector<std::pair<std::string, std::string>> updates;
     std::vector<std::string> removals = f.optionalStringList("KeysToRemove", settings_.maxUserDataKeysPerCall)
                                             .value_or(std::vector<std::string>{});
-    auto data = f.json().find("Data");
-    if (data != f.json().end() && !data->is_null()) {
-        if (!data->is_object()) {
-            f.fail("Data", "The field Data must be an object of string values.");
-        } else {
-            for (const auto& [key, value] : data->items()) {
-                if (value.is_null())
-                    removals.push_back(key);
-                else if (value.is_string())
-                    updates.emplace_back(key, value.get<std::string>());
-                else
-                    f.fail("Data", "The value of Data." + key + " must be a string.");
-            }
-        }
+    for (auto& [key, value] : f.optionalStringOrNullMap("Data").value_or(
+             std::vector<std::pair<std::string, std::optional<std::string>>>{})) {
+        if (value)
+            updates.emplace_back(std::move(key), std::move(*value));
+        else
+            removals.push_back(std::move(key));
     }
     bool isPublic = false;
     if (auto permission = f.optionalString("Permission", 16)) {

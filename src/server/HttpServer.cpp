@@ -111,7 +111,9 @@ struct HttpServer::Impl {
         });
     }
 
-    restinio::request_handling_status_t onRequest(const restinio::request_handle_t& req) {
+    // `io` is the network thread's that owns the connection.
+    restinio::request_handling_status_t onRequest(const restinio::request_handle_t& req,
+                                                  asio::io_context& io) {
         const auto started = std::chrono::steady_clock::now();
         const std::string path(req->header().path());
         const auto method = req->header().method();
@@ -135,7 +137,7 @@ struct HttpServer::Impl {
         }
 
         std::string operation = operationLabel(path);
-        auto respond = [this, req, started, operation](Reply reply) {
+        auto answer = [this, req, started, operation](Reply reply) {
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             metrics.recordRequest(operation, reply.status, reply.error, seconds);
@@ -147,6 +149,13 @@ struct HttpServer::Impl {
                 Log::info(line);
             }
             send(req, reply.status, std::move(reply.body), "application/json; charset=utf-8");
+        };
+        // Writes are answered from the writer and password checks from their pool; the answer
+        // goes back to the connection's network thread to be counted, framed and sent there,
+        // which leaves the writer, the busiest thread, to the database.
+        Respond respond = [&io, answer](Reply reply) {
+            if (io.get_executor().running_in_this_thread()) return answer(std::move(reply));
+            asio::post(io, [answer, reply = std::move(reply)]() mutable { answer(std::move(reply)); });
         };
 
         if (method != restinio::http_method_post()) {
@@ -219,7 +228,8 @@ uint16_t HttpServer::start() {
             })
             .acceptor_post_bind_hook(
                 [&m](asio::ip::tcp::acceptor& acceptor) { m.boundPort = acceptor.local_endpoint().port(); })
-            .request_handler([&m](restinio::request_handle_t req) { return m.onRequest(req); });
+            .request_handler(
+                [&m, &io = net.io](restinio::request_handle_t req) { return m.onRequest(req, io); });
         net.server = std::make_unique<restinio::http_server_t<Traits>>(restinio::external_io_context(net.io),
                                                                        std::move(s));
         net.server->open_sync();

@@ -30,8 +30,12 @@ const char* statusText(int status) {
 }  // namespace
 
 Reply okReply(const nlohmann::json& data) {
-    nlohmann::json envelope = {{"code", 200}, {"status", "OK"}, {"data", data}};
-    return Reply{200, envelope.dump(), ""};
+    // The envelope is written around the data's text: built as a JSON value of its own, it
+    // copied every answer once more before writing it (keys in the order a built one has).
+    std::string body = "{\"code\":200,\"data\":";
+    body += data.dump();
+    body += ",\"status\":\"OK\"}";
+    return Reply{200, std::move(body), ""};
 }
 
 Reply errorReply(const ApiError& error) {

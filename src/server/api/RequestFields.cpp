@@ -1,12 +1,7 @@
 #include "server/api/RequestFields.h"
 
-// SSE2 is part of every x86-64 processor; it lets the parser copy long strings 16 bytes at a time.
-#if defined(__SSE2__)
-#define RAPIDJSON_SSE2
-#endif
-#include <rapidjson/document.h>
-
 #include <cstring>
+#include <map>
 
 namespace hr::server {
 
@@ -68,55 +63,53 @@ bool isValidUtf8(std::string_view text) {
                    {{"body", {"The request body must be one JSON object in UTF-8."}}});
 }
 
-nlohmann::json toJson(const rapidjson::Value& v, int depth) {
-    if (depth > kMaxDepth) notAnObject();
-    switch (v.GetType()) {
-        case rapidjson::kNullType:
-            return nullptr;
-        case rapidjson::kFalseType:
-            return false;
-        case rapidjson::kTrueType:
-            return true;
-        case rapidjson::kStringType:
-            return std::string(v.GetString(), v.GetStringLength());
-        case rapidjson::kNumberType:
-            if (v.IsInt64()) return v.GetInt64();
-            if (v.IsUint64()) return v.GetUint64();
-            return v.GetDouble();
-        case rapidjson::kArrayType: {
-            nlohmann::json out = nlohmann::json::array();
-            for (const auto& item : v.GetArray()) out.push_back(toJson(item, depth + 1));
-            return out;
-        }
-        default: {
-            nlohmann::json out = nlohmann::json::object();
-            // A repeated key keeps its last value.
-            for (const auto& m : v.GetObject())
-                out[std::string(m.name.GetString(), m.name.GetStringLength())] = toJson(m.value, depth + 1);
-            return out;
-        }
-    }
+// Bodies nest a level or two; anything nested deeper than this is refused as a whole.
+bool withinDepth(const rapidjson::Value& v, int depth) {
+    if (depth > kMaxDepth) return false;
+    if (v.IsArray())
+        for (const auto& item : v.GetArray())
+            if (!withinDepth(item, depth + 1)) return false;
+    if (v.IsObject())
+        for (const auto& m : v.GetObject())
+            if (!withinDepth(m.value, depth + 1)) return false;
+    return true;
+}
+
+std::string textOf(const rapidjson::Value& v) {
+    return std::string(v.GetString(), v.GetStringLength());
+}
+
+// An object's members by name, a repeated name keeping its last value.
+std::map<std::string, const rapidjson::Value*> membersOf(const rapidjson::Value& object) {
+    std::map<std::string, const rapidjson::Value*> members;
+    for (const auto& m : object.GetObject()) members[textOf(m.name)] = &m.value;
+    return members;
 }
 
 }  // namespace
 
 RequestFields RequestFields::parse(const std::string& body) {
-    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos)
-        return RequestFields(nlohmann::json::object(), "");
+    auto document = std::make_shared<rapidjson::Document>();
+    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        document->SetObject();
+        return RequestFields(document, document.get(), "");
+    }
     // RapidJSON reads long strings (a save is 8 KB of text) several times faster than the
-    // general JSON library, which then holds the small tree the handlers read.
+    // general JSON library, and the handlers read their fields from its tree directly.
     // The parser reads up to the terminating NUL of c_str(), so a NUL inside is refused first.
     if (!isValidUtf8(body) || std::memchr(body.data(), 0, body.size())) notAnObject();
-    rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(body.c_str());
-    if (document.HasParseError() || !document.IsObject()) notAnObject();
-    return RequestFields(toJson(document, 0), "");
+    document->Parse<rapidjson::kParseIterativeFlag>(body.c_str());
+    if (document->HasParseError() || !document->IsObject() || !withinDepth(*document, 0)) notAnObject();
+    return RequestFields(document, document.get(), "");
 }
 
-const nlohmann::json* RequestFields::find(const char* key) const {
-    auto it = json_.find(key);
-    if (it == json_.end() || it->is_null()) return nullptr;
-    return &*it;
+const rapidjson::Value* RequestFields::find(const char* key) const {
+    const rapidjson::Value* found = nullptr;
+    const size_t length = std::strlen(key);
+    for (const auto& m : object_->GetObject())
+        if (m.name.GetStringLength() == length && std::memcmp(m.name.GetString(), key, length) == 0)
+            found = &m.value;
+    return found && !found->IsNull() ? found : nullptr;
 }
 
 void RequestFields::fail(const std::string& key, std::string message) {
@@ -130,16 +123,16 @@ bool RequestFields::checkText(const std::string& key, const std::string& text) {
 }
 
 std::string RequestFields::requiredString(const char* key, size_t minChars, size_t maxChars) {
-    const nlohmann::json* value = find(key);
+    const rapidjson::Value* value = find(key);
     if (!value) {
         fail(key, std::string("The ") + key + " field is required.");
         return {};
     }
-    if (!value->is_string()) {
+    if (!value->IsString()) {
         fail(key, std::string("The field ") + key + " must be a string.");
         return {};
     }
-    std::string text = value->get<std::string>();
+    std::string text = textOf(*value);
     size_t length = utf8Length(text);
     if (length < minChars || length > maxChars) {
         fail(key, std::string("The field ") + key + " must be a string with a minimum length of " +
@@ -158,29 +151,27 @@ std::optional<std::string> RequestFields::optionalString(const char* key, size_t
 }
 
 bool RequestFields::optionalBool(const char* key, bool fallback) {
-    const nlohmann::json* value = find(key);
+    const rapidjson::Value* value = find(key);
     if (!value) return fallback;
-    if (!value->is_boolean()) {
+    if (!value->IsBool()) {
         fail(key, std::string("The field ") + key + " must be true or false.");
         return fallback;
     }
-    return value->get<bool>();
+    return value->GetBool();
 }
 
 std::optional<int64_t> RequestFields::optionalInt(const char* key, int64_t min, int64_t max) {
-    const nlohmann::json* value = find(key);
+    const rapidjson::Value* value = find(key);
     if (!value) return std::nullopt;
     bool inRange = false;
     int64_t result = 0;
-    if (value->is_number_integer()) {
-        if (value->is_number_unsigned()) {
-            uint64_t u = value->get<uint64_t>();
-            inRange = u <= static_cast<uint64_t>(max) && max >= 0 && static_cast<int64_t>(u) >= min;
-            result = static_cast<int64_t>(u);
-        } else {
-            result = value->get<int64_t>();
-            inRange = result >= min && result <= max;
-        }
+    if (value->IsInt64()) {
+        result = value->GetInt64();
+        inRange = result >= min && result <= max;
+    } else if (value->IsUint64()) {  // beyond the signed range
+        uint64_t u = value->GetUint64();
+        inRange = u <= static_cast<uint64_t>(max) && max >= 0 && static_cast<int64_t>(u) >= min;
+        result = static_cast<int64_t>(u);
     }
     if (!inRange) {
         fail(key, std::string("The field ") + key + " must be a whole number between " + std::to_string(min) +
@@ -199,20 +190,20 @@ int64_t RequestFields::requiredInt(const char* key, int64_t min, int64_t max) {
 }
 
 std::optional<std::vector<std::string>> RequestFields::optionalStringList(const char* key, size_t maxItems) {
-    const nlohmann::json* value = find(key);
+    const rapidjson::Value* value = find(key);
     if (!value) return std::nullopt;
-    if (!value->is_array() || value->size() > maxItems) {
+    if (!value->IsArray() || value->Size() > maxItems) {
         fail(key, std::string("The field ") + key + " must be a list of at most " + std::to_string(maxItems) +
                       " strings.");
         return std::nullopt;
     }
     std::vector<std::string> items;
-    for (const auto& item : *value) {
-        if (!item.is_string()) {
+    for (const auto& item : value->GetArray()) {
+        if (!item.IsString()) {
             fail(key, std::string("Every element of ") + key + " must be a string.");
             return std::nullopt;
         }
-        items.push_back(item.get<std::string>());
+        items.push_back(textOf(item));
         if (!checkText(key, items.back())) return std::nullopt;
     }
     return items;
@@ -220,43 +211,63 @@ std::optional<std::vector<std::string>> RequestFields::optionalStringList(const 
 
 std::optional<std::vector<std::pair<std::string, std::string>>> RequestFields::optionalStringMap(
     const char* key) {
-    const nlohmann::json* value = find(key);
+    const rapidjson::Value* value = find(key);
     if (!value) return std::nullopt;
-    if (!value->is_object()) {
+    if (!value->IsObject()) {
         fail(key, std::string("The field ") + key + " must be an object of string values.");
         return std::nullopt;
     }
     std::vector<std::pair<std::string, std::string>> items;
-    for (const auto& [name, item] : value->items()) {
-        if (!item.is_string()) {
+    for (const auto& [name, item] : membersOf(*value)) {
+        if (!item->IsString()) {
             fail(key, std::string("The value of ") + key + "." + name + " must be a string.");
             continue;
         }
         if (!checkText(key, name)) continue;
-        items.emplace_back(name, item.get<std::string>());
+        items.emplace_back(name, textOf(*item));
         checkText(key, items.back().second);
+    }
+    return items;
+}
+
+std::optional<std::vector<std::pair<std::string, std::optional<std::string>>>>
+RequestFields::optionalStringOrNullMap(const char* key) {
+    const rapidjson::Value* value = find(key);
+    if (!value) return std::nullopt;
+    if (!value->IsObject()) {
+        fail(key, std::string("The field ") + key + " must be an object of string values.");
+        return std::nullopt;
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> items;
+    for (const auto& [name, item] : membersOf(*value)) {
+        if (item->IsNull())
+            items.emplace_back(name, std::nullopt);
+        else if (item->IsString())
+            items.emplace_back(name, textOf(*item));
+        else
+            fail(key, std::string("The value of ") + key + "." + name + " must be a string.");
     }
     return items;
 }
 
 std::optional<std::vector<RequestFields>> RequestFields::optionalObjectList(const char* key,
                                                                             size_t maxItems) {
-    const nlohmann::json* value = find(key);
+    const rapidjson::Value* value = find(key);
     if (!value) return std::nullopt;
-    if (!value->is_array() || value->size() > maxItems) {
+    if (!value->IsArray() || value->Size() > maxItems) {
         fail(key, std::string("The field ") + key + " must be a list of at most " + std::to_string(maxItems) +
                       " objects.");
         return std::nullopt;
     }
     std::vector<RequestFields> items;
-    for (size_t i = 0; i < value->size(); ++i) {
+    for (rapidjson::SizeType i = 0; i < value->Size(); ++i) {
         const auto& item = (*value)[i];
         std::string name = prefix_ + key + "[" + std::to_string(i) + "].";
-        if (!item.is_object()) {
+        if (!item.IsObject()) {
             fail(std::string(key) + "[" + std::to_string(i) + "]", "Each element must be an object.");
             continue;
         }
-        items.push_back(RequestFields(item, name));
+        items.push_back(RequestFields(document_, &item, name));
     }
     return items;
 }

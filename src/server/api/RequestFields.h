@@ -3,10 +3,18 @@
 //
 // Every accessor records a problem instead of throwing, so that one answer lists all bad
 // fields at once in "errorDetails"; finish() then throws InvalidParams if anything was wrong.
-// Texts are checked for the NUL character, which no store can keep.
+// Texts are checked for the NUL character, which no store can keep. A key given twice counts
+// with its last value. The fields are read straight from the parsed body, which the elements of
+// object lists share.
+
+// SSE2 is part of every x86-64 processor; it lets the parser copy long strings 16 bytes at a time.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
+#include <rapidjson/document.h>
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +38,9 @@ class RequestFields {
     std::optional<std::vector<std::string>> optionalStringList(const char* key, size_t maxItems);
     // An object of text values, in the order given.
     std::optional<std::vector<std::pair<std::string, std::string>>> optionalStringMap(const char* key);
+    // An object of text values in which null marks a key to remove (no value), in key order.
+    std::optional<std::vector<std::pair<std::string, std::optional<std::string>>>> optionalStringOrNullMap(
+        const char* key);
     // An array of objects; each element is read through its own RequestFields named key[i].
     std::optional<std::vector<RequestFields>> optionalObjectList(const char* key, size_t maxItems);
 
@@ -40,15 +51,16 @@ class RequestFields {
     void finish();
     void absorb(const RequestFields& element);
 
-    const nlohmann::json& json() const { return json_; }
-
   private:
-    RequestFields(nlohmann::json json, std::string prefix)
-        : json_(std::move(json)), prefix_(std::move(prefix)) {}
-    const nlohmann::json* find(const char* key) const;
+    RequestFields(std::shared_ptr<const rapidjson::Document> document, const rapidjson::Value* object,
+                  std::string prefix)
+        : document_(std::move(document)), object_(object), prefix_(std::move(prefix)) {}
+    // The key's value; null when it is absent or null.
+    const rapidjson::Value* find(const char* key) const;
     bool checkText(const std::string& key, const std::string& text);
 
-    nlohmann::json json_;
+    std::shared_ptr<const rapidjson::Document> document_;
+    const rapidjson::Value* object_;  // inside document_
     std::string prefix_;
     ErrorDetails details_;
 };
