@@ -87,13 +87,13 @@ void BackendService::handle(const ApiCall& call, Respond respond) {
 BackendService::Caller BackendService::authenticate(const ApiCall& call) {
     if (call.authorization.empty())
         throw ApiError(ErrorKind::NotAuthenticated, "This call needs the X-Authorization header of a login.");
-    const std::string ticketHash = sha256Hex(call.authorization);
     const double now = steadySecondsNow();
-    auto session = sessions_.find(ticketHash, now);
+    auto session = sessions_.find(call.authorization, now);
     if (!session) {
+        const std::string ticketHash = sha256Hex(call.authorization);
         session = db_.read([&](SqlConnection& c) { return records::findSession(c, ticketHash); });
         if (!session) throw ApiError(ErrorKind::InvalidSessionTicket, "The session ticket is not valid.");
-        sessions_.remember(ticketHash, *session, now);
+        sessions_.remember(call.authorization, *session, now);
     }
     // A ticket works only for the title it was issued for, and only while this server serves it.
     if (!settings_.titles.count(session->titleId) ||

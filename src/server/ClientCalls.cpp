@@ -93,13 +93,13 @@ void BackendService::finishLogin(const std::string& titleId, const std::string& 
     // The new session goes into the cache once it is committed, so that the player's first call
     // after the login does not have to read it back from the database.
     struct OpenedSession {
-        std::string ticketHash;
+        std::string ticket;
         records::Session session;
     };
     auto opened = std::make_shared<std::optional<OpenedSession>>();
     Respond rememberThenRespond = [this, opened, respond = std::move(respond)](Reply reply) {
         if (reply.status == 200 && *opened)
-            sessions_.remember((*opened)->ticketHash, (*opened)->session, steadySecondsNow());
+            sessions_.remember((*opened)->ticket, (*opened)->session, steadySecondsNow());
         respond(std::move(reply));
     };
     writeThenRespond(
@@ -125,8 +125,7 @@ void BackendService::finishLogin(const std::string& titleId, const std::string& 
             const std::string ticketHash = sha256Hex(ticket);
             records::insertSession(c, ticketHash, ref, titleId, now + lifetime);
             records::touchLastLogin(c, ref, now);
-            *opened =
-                OpenedSession{ticketHash, records::Session{ref, player->playerId, titleId, now + lifetime}};
+            *opened = OpenedSession{ticket, records::Session{ref, player->playerId, titleId, now + lifetime}};
             nlohmann::json data = {
                 {"SessionTicket", ticket}, {"PlayFabId", player->playerId}, {"NewlyCreated", created}};
             if (!created) data["LastLoginTime"] = isoUtc(player->lastLoginAt * 1000);

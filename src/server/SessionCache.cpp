@@ -1,10 +1,33 @@
 #include "server/SessionCache.h"
 
+#include <sodium.h>
+
+#include <cstring>
+
+#include "server/Crypto.h"
+
 namespace hr::server {
 
-std::optional<records::Session> SessionCache::find(const std::string& ticketHash, double now) {
+SessionCache::SessionCache(double lifetimeSeconds) : lifetime_(lifetimeSeconds) {
+    static_assert(std::tuple_size_v<decltype(hashKey_)> == crypto_shorthash_siphashx24_KEYBYTES);
+    initCrypto();
+    randombytes_buf(hashKey_.data(), hashKey_.size());
+}
+
+SessionCache::Key SessionCache::keyOf(std::string_view ticket) const {
+    static_assert(sizeof(Key) == crypto_shorthash_siphashx24_BYTES);
+    unsigned char digest[crypto_shorthash_siphashx24_BYTES];
+    crypto_shorthash_siphashx24(digest, reinterpret_cast<const unsigned char*>(ticket.data()), ticket.size(),
+                                hashKey_.data());
+    Key key;
+    std::memcpy(key.data(), digest, sizeof key);
+    return key;
+}
+
+std::optional<records::Session> SessionCache::find(std::string_view ticket, double now) {
+    const Key key = keyOf(ticket);
     std::lock_guard lock(mutex_);
-    auto it = entries_.find(ticketHash);
+    auto it = entries_.find(key);
     if (it == entries_.end()) return std::nullopt;
     if (now - it->second.fetched >= lifetime_) {
         entries_.erase(it);
@@ -13,10 +36,11 @@ std::optional<records::Session> SessionCache::find(const std::string& ticketHash
     return it->second.session;
 }
 
-void SessionCache::remember(const std::string& ticketHash, const records::Session& session, double now) {
+void SessionCache::remember(std::string_view ticket, const records::Session& session, double now) {
     if (lifetime_ <= 0) return;
+    const Key key = keyOf(ticket);
     std::lock_guard lock(mutex_);
-    entries_.insert_or_assign(ticketHash, Entry{session, now});
+    entries_.insert_or_assign(key, Entry{session, now});
     if (++insertsSincePrune_ >= 4096) dropStale(now);
 }
 

@@ -6,11 +6,16 @@
 // through this process's admin API clears the cache at once. A ban made elsewhere (another
 // server process on the same PostgreSQL, or the admin command line) reaches a session still
 // cached here once its entry is older than the cache's lifetime.
+//
+// Entries are found by a 128-bit SipHash of the ticket under a key drawn at random for each
+// process: far cheaper than the SHA-256 digest the database keys sessions by, and nobody who
+// lacks the key can pick two tickets that land on one entry. Tickets themselves are not kept.
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "server/storage/Records.h"
@@ -20,23 +25,29 @@ namespace hr::server {
 class SessionCache {
   public:
     // `lifetimeSeconds` 0 keeps nothing.
-    explicit SessionCache(double lifetimeSeconds) : lifetime_(lifetimeSeconds) {}
+    explicit SessionCache(double lifetimeSeconds);
 
     // Times are seconds of any steady clock.
-    std::optional<records::Session> find(const std::string& ticketHash, double now);
-    void remember(const std::string& ticketHash, const records::Session& session, double now);
+    std::optional<records::Session> find(std::string_view ticket, double now);
+    void remember(std::string_view ticket, const records::Session& session, double now);
     void clear();
 
   private:
+    using Key = std::array<uint64_t, 2>;
+    struct KeyHash {
+        size_t operator()(const Key& key) const { return static_cast<size_t>(key[0]); }
+    };
     struct Entry {
         records::Session session;
         double fetched;
     };
+    Key keyOf(std::string_view ticket) const;
     void dropStale(double now);
 
     double lifetime_;
+    std::array<unsigned char, 16> hashKey_{};
     std::mutex mutex_;
-    std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<Key, Entry, KeyHash> entries_;
     size_t insertsSincePrune_ = 0;
 };
 

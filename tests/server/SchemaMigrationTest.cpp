@@ -1,4 +1,4 @@
-// A database written by the earlier layout keeps every player's data across the upgrade.
+// A database written by an earlier layout keeps every player's data across the upgrade.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,12 +6,17 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/storage/Records.h"
 #include "server/storage/Schema.h"
 
 namespace hr::server {
 namespace {
+
+// The layouts the tests fill the way the server of their time did.
+constexpr int kUserDataPerKeyLayout = 3;
+constexpr int kStatisticValuesByStatisticLayout = 4;
 
 // An empty database of each kind: an SQLite file of its own, or a PostgreSQL schema of its own
 // on the test server, so that the shared one other tests use stays as it is.
@@ -47,8 +52,7 @@ class SchemaMigrationTest : public ::testing::TestWithParam<SqlDialect> {
 
 TEST_P(SchemaMigrationTest, UserDataKeptPerKeyBecomesOneRecordPerPlayer) {
     SqlConnection* c = &connection();
-    // The layout before user data moved into one record per player.
-    migrateSchema(*c, latestSchemaVersion() - 1);
+    migrateSchema(*c, kUserDataPerKeyLayout);
     c->executeScript(R"(
 INSERT INTO players (id, title_id, player_id, created_at, last_login_at, data_version, data_size) VALUES
     (1, 'T', 'saver', 0, 0, 7, 0), (2, 'T', 'emptied', 0, 0, 3, 0), (3, 'T', 'never', 0, 0, 0, 0);
@@ -79,6 +83,36 @@ INSERT INTO user_data (player_ref, data_key, size, is_public, updated_at, value)
     const records::UserData never = records::findUserData(*c, 3);
     EXPECT_FALSE(never.stored);
     EXPECT_EQ(never.version, 0);
+}
+
+TEST_P(SchemaMigrationTest, StatisticValuesKeepTheirStandingsWhenRekeyedByPlayer) {
+    SqlConnection* c = &connection();
+    migrateSchema(*c, kStatisticValuesByStatisticLayout);
+    // Two statistics; on the first, "late" reached 50 after "early" did, and "third" has less.
+    c->executeScript(R"(
+INSERT INTO players (id, title_id, player_id, created_at, last_login_at) VALUES
+    (1, 'T', 'late', 0, 0), (2, 'T', 'early', 0, 0), (3, 'T', 'third', 0, 0);
+INSERT INTO statistic_definitions (id, title_id, name, aggregation, reset_interval, base_version, period_start)
+    VALUES (1, 'T', 'Wave', 'Last', 'Never', 0, 0), (2, 'T', 'Kills', 'Sum', 'Never', 0, 0);
+INSERT INTO statistic_values (statistic_id, version, player_ref, value, reach_order) VALUES
+    (1, 0, 1, 50, 20), (1, 0, 2, 50, 10), (1, 0, 3, 7, 5), (1, 1, 3, 99, 30), (2, 0, 1, -4, 40);
+)");
+    EXPECT_EQ(migrateSchema(*c), latestSchemaVersion());
+
+    std::vector<std::string> order;
+    for (const auto& row : records::leaderboardPage(*c, 1, 0, 0, 10)) order.push_back(row.playerId);
+    EXPECT_EQ(order, (std::vector<std::string>{"early", "late", "third"}));
+    EXPECT_EQ(records::countEntries(*c, 1, 1), 1);
+    const auto late = records::findValue(*c, 1, 0, 1);
+    ASSERT_TRUE(late.has_value());
+    EXPECT_EQ(late->reachOrder, 20);
+    EXPECT_EQ(records::positionOf(*c, 1, 0, 1, *late), 1);
+    ASSERT_TRUE(records::findValue(*c, 2, 0, 1).has_value());
+    EXPECT_EQ(records::findValue(*c, 2, 0, 1)->value, -4);
+
+    // The rekeyed table still takes the writes the server makes.
+    EXPECT_TRUE(records::writeValue(*c, 2, 0, 1, Aggregation::Sum, 10, 50));
+    EXPECT_EQ(records::findValue(*c, 2, 0, 1)->value, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, SchemaMigrationTest,

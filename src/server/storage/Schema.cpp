@@ -253,6 +253,28 @@ DROP TABLE user_data;
 ALTER TABLE players DROP COLUMN data_version;
 ALTER TABLE players DROP COLUMN data_size;
 )"},
+        // Statistic values keyed by the player first: the values one call writes are all the
+        // same player's, so they change one leaf page of the table together instead of one
+        // page each. Leaderboards read the ranking index, never the table's order.
+        {R"(
+CREATE TABLE statistic_values_by_player (
+    statistic_id INTEGER NOT NULL REFERENCES statistic_definitions(id),
+    version INTEGER NOT NULL,
+    player_ref INTEGER NOT NULL REFERENCES players(id),
+    value INTEGER NOT NULL,
+    reach_order INTEGER NOT NULL,
+    PRIMARY KEY (player_ref, statistic_id, version)
+) WITHOUT ROWID;
+INSERT INTO statistic_values_by_player (statistic_id, version, player_ref, value, reach_order)
+    SELECT statistic_id, version, player_ref, value, reach_order FROM statistic_values;
+DROP TABLE statistic_values;
+ALTER TABLE statistic_values_by_player RENAME TO statistic_values;
+CREATE INDEX statistic_ranking ON statistic_values (statistic_id, version, value DESC, reach_order, player_ref);
+)",
+         R"(
+ALTER TABLE statistic_values DROP CONSTRAINT statistic_values_by_id_pkey;
+ALTER TABLE statistic_values ADD PRIMARY KEY (player_ref, statistic_id, version);
+)"},
     };
     return list;
 }
