@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "server/storage/Records.h"
 #include "server/storage/Schema.h"
 
@@ -27,9 +29,10 @@ class SchemaMigrationTest : public ::testing::TestWithParam<SqlDialect> {
             const char* url = std::getenv("HR_TEST_POSTGRES_URL");
             if (!url || !*url) GTEST_SKIP() << "HR_TEST_POSTGRES_URL is not set";
             connection_ = openPostgres(url);
-            connection_->executeScript(
-                "DROP SCHEMA IF EXISTS migration_test CASCADE; CREATE SCHEMA migration_test; "
-                "SET search_path TO migration_test");
+            // One schema per test process: ctest runs the cases side by side on one database.
+            schema_ = "migration_test_" + std::to_string(getpid());
+            connection_->executeScript("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE; CREATE SCHEMA " +
+                                       schema_ + "; SET search_path TO " + schema_);
         } else {
             std::string pattern = (std::filesystem::temp_directory_path() / "hr-migration-XXXXXX").string();
             folder_ = mkdtemp(pattern.data());
@@ -38,7 +41,7 @@ class SchemaMigrationTest : public ::testing::TestWithParam<SqlDialect> {
     }
     void TearDown() override {
         if (GetParam() == SqlDialect::Postgres && connection_)
-            connection_->executeScript("DROP SCHEMA migration_test CASCADE");
+            connection_->executeScript("DROP SCHEMA " + schema_ + " CASCADE");
         connection_.reset();
         std::error_code ignored;
         if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
@@ -47,6 +50,7 @@ class SchemaMigrationTest : public ::testing::TestWithParam<SqlDialect> {
 
   private:
     std::string folder_;
+    std::string schema_;
     std::unique_ptr<SqlConnection> connection_;
 };
 
