@@ -209,27 +209,6 @@ std::optional<std::vector<std::string>> RequestFields::optionalStringList(const 
     return items;
 }
 
-std::optional<std::vector<std::pair<std::string, std::string>>> RequestFields::optionalStringMap(
-    const char* key) {
-    const rapidjson::Value* value = find(key);
-    if (!value) return std::nullopt;
-    if (!value->IsObject()) {
-        fail(key, std::string("The field ") + key + " must be an object of string values.");
-        return std::nullopt;
-    }
-    std::vector<std::pair<std::string, std::string>> items;
-    for (const auto& [name, item] : membersOf(*value)) {
-        if (!item->IsString()) {
-            fail(key, std::string("The value of ") + key + "." + name + " must be a string.");
-            continue;
-        }
-        if (!checkText(key, name)) continue;
-        items.emplace_back(name, textOf(*item));
-        checkText(key, items.back().second);
-    }
-    return items;
-}
-
 std::optional<std::vector<std::pair<std::string, std::optional<std::string>>>>
 RequestFields::optionalStringOrNullMap(const char* key) {
     const rapidjson::Value* value = find(key);

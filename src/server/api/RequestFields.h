@@ -36,8 +36,6 @@ class RequestFields {
     std::optional<int64_t> optionalInt(const char* key, int64_t min, int64_t max);
     int64_t requiredInt(const char* key, int64_t min, int64_t max);
     std::optional<std::vector<std::string>> optionalStringList(const char* key, size_t maxItems);
-    // An object of text values, in the order given.
-    std::optional<std::vector<std::pair<std::string, std::string>>> optionalStringMap(const char* key);
     // An object of text values in which null marks a key to remove (no value), in key order.
     std::optional<std::vector<std::pair<std::string, std::optional<std::string>>>> optionalStringOrNullMap(
         const char* key);
