@@ -87,7 +87,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::setRotation(Quaternion world) {
     const Transform* p = parent();
-    if (!p) {
+    if (!p || p->owner_->isGroup_) {  // a group never turns: local is world, as in rotation()
         localRotation = world;
         return;
     }
