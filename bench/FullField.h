@@ -107,8 +107,7 @@ class FullField {
             e->waitToMoveTimer = 0;
             e->isInGameArea = true;
             e->onPathNum = static_cast<int>(wp);
-            e->transform().setPosition(
-                Vec3::lerp(path[wp - 1], path[wp], want / Vec3::distance(path[wp - 1], path[wp])));
+            e->placeAt(Vec3::lerp(path[wp - 1], path[wp], want / Vec3::distance(path[wp - 1], path[wp])));
             e->currHp = e->maxHp = 1e30;
         }
     }

@@ -132,7 +132,7 @@ void Enemy::initialise() {
             }
         }
     }
-    useMoveSpeed = baseMoveSpeed;
+    setUseMoveSpeed(baseMoveSpeed);
 
     currHp *= singleFactor(1.0f, -0.02f, g.auraLvl2);
     currHp *= singleFactor(1.0f, -0.02f, g.artLvl5);
@@ -202,6 +202,16 @@ void Enemy::wakeOverlay() {
 
 void Enemy::onDestroy() { wakeOverlay(); }
 
+void Enemy::placeAt(Vec3 position) {
+    transform().setPosition(position);
+    EnemyManager::enemyPlaced();
+}
+
+void Enemy::setUseMoveSpeed(float speed) {
+    useMoveSpeed = speed;
+    if (EnemyManager::Instance) EnemyManager::Instance->enemyWalksAt(speed);
+}
+
 float Enemy::calcUseMoveSpeed() const {
     float speed = baseMoveSpeed;
     if (isFrosted) speed *= 1.0f - frostedSlowAmt;
@@ -225,7 +235,7 @@ void Enemy::update() {
     if (waitToMoveTimer > 0) {
         waitToMoveTimer -= dt;
         if (waitToMoveTimer > 0) return;
-        transform().setPosition(route.front());
+        placeAt(route.front());
         isInGameArea = true;
         if (animator) animator->play("Run");
     }
@@ -239,7 +249,7 @@ void Enemy::update() {
         frostedTimer -= dt;
         if (frostedTimer <= 0) {
             isFrosted = false;
-            useMoveSpeed = calcUseMoveSpeed();
+            setUseMoveSpeed(calcUseMoveSpeed());
         }
     }
     if (isBleeding) {
@@ -251,7 +261,7 @@ void Enemy::update() {
         bleedingTimer -= dt;
         if (bleedingTimer <= 0) {
             isBleeding = false;
-            useMoveSpeed = calcUseMoveSpeed();
+            setUseMoveSpeed(calcUseMoveSpeed());
         }
     }
     if (currHp <= 0) return;
@@ -266,7 +276,7 @@ void Enemy::update() {
         lightningedTimer -= dt;
         if (lightningedTimer <= 0) {
             isLightninged = false;
-            useMoveSpeed = calcUseMoveSpeed();
+            setUseMoveSpeed(calcUseMoveSpeed());
         }
     }
     if (isConfused) {
@@ -327,7 +337,7 @@ void Enemy::teleportForward() {
             showPooledAt(ui->enemySkillTelePool, transform().position() + Vec3{0, 0.5f, 0});
             showPooledAt(ui->enemySkillTelePool, destination + Vec3{0, 1.5f, 0});
         }
-        transform().setPosition(destination);
+        placeAt(destination);
     }
     skillTeleportTimer = isBountyBoss ? Random::range(18.0f, 30.0f) : Random::range(12.0f, 20.0f);
 }

@@ -105,6 +105,9 @@ public:
     const std::vector<Vec3>& path() const;
     float getBaseMoveSpeed() const { return baseMoveSpeed; }
     float getUseMoveSpeed() const { return useMoveSpeed; }
+    // Puts the enemy at `position` in one jump. Every move of an enemy but its walk goes through
+    // here, so that heroes that found nobody in reach look again (EnemyManager::enemyPlaced).
+    void placeAt(Vec3 position);
     float getSkillTeleportTimer() const { return skillTeleportTimer; }
     void setSkillTeleportTimer(float seconds) { skillTeleportTimer = seconds; }
 
@@ -115,6 +118,8 @@ private:
     // whatever ends its life or takes it off the field wakes them, so that they hide on time.
     void wakeOverlay();
     void teleportForward();
+    // Every change of the walking speed goes through here, for EnemyManager::fastestWalk.
+    void setUseMoveSpeed(float speed);
     void reachedEndOfPath();
     void defeatPlayer();
     void takeBleedTick();

@@ -37,7 +37,10 @@ double challengeHpGrowth(int highestWave) {
 }
 }  // namespace
 
-EnemyManager::EnemyManager() { Instance = this; }
+EnemyManager::EnemyManager() {
+    Instance = this;
+    enemyPlaced();  // what heroes learnt of another manager's enemies no longer holds
+}
 
 EnemyManager::~EnemyManager() {
     if (Instance == this) Instance = nullptr;
@@ -61,6 +64,7 @@ Enemy* EnemyManager::spawnEnemy(const Enemy& enemyTemplate, float startDelay) {
     Enemy* enemy = copy->getComponent<Enemy>();
     enemy->waitToMoveTimer = startDelay;
     listCurrEnemies.push_back(enemy);
+    enemyPlaced();
     return enemy;
 }
 

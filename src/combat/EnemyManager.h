@@ -2,6 +2,9 @@
 // Turns the current wave number into a batch of enemies, keeps the list of every enemy alive,
 // and runs the orc-horde and challenge-map streams.
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Math.h"
@@ -53,12 +56,24 @@ public:
     // The path list of map `mapNum` (0 dungeon ... 4 desert), or null for any other number.
     const std::vector<Vec3>* pathOfMap(int mapNum) const;
 
+    // ---- How far enemies can have come, for heroes that found nobody in reach (Tower) ----
+    // An enemy moves in two ways: its walk, one step a frame of at most the frame's game time
+    // times its walking speed, and jumps (a spawn, the start of its walk, a teleport, a placement
+    // from outside). Every jump starts a new placement era; the walk is bounded by the fastest
+    // walking speed any enemy has had since this manager began.
+    static uint64_t placementEra() { return placementEra_; }
+    static void enemyPlaced() { ++placementEra_; }
+    float fastestWalk() const { return fastestWalk_; }
+    void enemyWalksAt(float speed) { fastestWalk_ = std::max(fastestWalk_, std::fabs(speed)); }
+
 private:
     void stepOrcHorde(float frameTime);
     void stepChallengeMap(float frameTime);
 
     float orcSpawnTimer = 0;
     float challengeSpawnTimer = 0;
+    float fastestWalk_ = 0;
+    static inline uint64_t placementEra_ = 0;
 };
 
 }  // namespace hr

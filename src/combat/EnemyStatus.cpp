@@ -58,7 +58,7 @@ void Enemy::applyFrost(float _slowAmt, float _time) {
     isFrosted = true;
     frostedTimer = _time;
     frostedSlowAmt = std::max(frostedSlowAmt, _slowAmt);
-    useMoveSpeed = calcUseMoveSpeed();
+    setUseMoveSpeed(calcUseMoveSpeed());
 }
 
 void Enemy::applyFrostSplash(float _radius, float _slowAmt, float _time) {
@@ -107,7 +107,7 @@ void Enemy::applyLightning(float _radius, double _dmg, Tower* _fromTower, float 
         e->isLightninged = true;
         e->lightningedTimer = std::max(e->lightningedTimer, _time);
         e->lightningedSlowAmt = std::max(e->lightningedSlowAmt, _slowAmt);
-        e->useMoveSpeed = e->calcUseMoveSpeed();
+        e->setUseMoveSpeed(e->calcUseMoveSpeed());
     }
 }
 

@@ -128,7 +128,7 @@ void Enemy::useSpell(Tower* _fromTower) {
             if (sm) sm->playLightning();
             break;
     }
-    if (_fromTower->subClass->towerType == 3) useMoveSpeed = calcUseMoveSpeed();
+    if (_fromTower->subClass->towerType == 3) setUseMoveSpeed(calcUseMoveSpeed());
 
     const GameManager& g = *GameManager::Instance;
     if (g.artLvl10 >= 1 && Random::range(0, 100) < g.artLvl10) _fromTower->spellCooldownTimer = 2;

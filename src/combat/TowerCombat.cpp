@@ -1,7 +1,10 @@
 // A hero in combat: choosing a target, the attack rhythm, the delayed hit and its projectile,
 // and the exotic heroes' timed spell.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "combat/Enemy.h"
 #include "combat/EnemyManager.h"
@@ -41,9 +44,9 @@ bool defeatShowing() {
 
 }  // namespace
 
-Enemy* Tower::getTargetEnemy() const { return getTargetEnemy(getRange(false)); }
+Enemy* Tower::getTargetEnemy() const { return getTargetEnemy(getRange(false), nullptr); }
 
-Enemy* Tower::getTargetEnemy(float range) const {
+Enemy* Tower::getTargetEnemy(float range, float* nearestSqr) const {
     if (attPriority == 3) return nullptr;
     // Squared distances only rule out enemies clearly beyond reach; the exact test is the distance.
     const float outOfReach = range * range * 1.0001f + 1e-6f;
@@ -53,10 +56,13 @@ Enemy* Tower::getTargetEnemy(float range) const {
     const int blockedBy = subClass->towerType;
     Enemy* best = nullptr;
     double bestScore = 0;
+    float nearest = std::numeric_limits<float>::infinity();
     for (Enemy* e : EnemyManager::Instance->listCurrEnemies) {
-        if (!e->isInGameArea || e == current || e == attacking || e->shieldType == blockedBy) continue;
         const Vec3 offset = e->transform().position() - here;
-        if (offset.sqrMagnitude() > outOfReach) continue;
+        const float sqrDistance = offset.sqrMagnitude();
+        nearest = std::min(nearest, sqrDistance);
+        if (sqrDistance > outOfReach) continue;
+        if (!e->isInGameArea || e == current || e == attacking || e->shieldType == blockedBy) continue;
         float distance = offset.magnitude();
         if (distance > range) continue;
         switch (attPriority) {
@@ -72,7 +78,36 @@ Enemy* Tower::getTargetEnemy(float range) const {
             default: break;
         }
     }
+    if (nearestSqr) *nearestSqr = nearest;
     return best;
+}
+
+Enemy* Tower::findTargetEnemy(float range, float frameTime) {
+    const Vec3 here = transform().position();
+    const EnemyManager& em = *EnemyManager::Instance;
+    NobodyInReach& last = nobodyInReach;
+    const int64_t frame = scene().frameCount();
+    if (last.known && last.frame == frame - 1 && last.era == EnemyManager::placementEra() &&
+        last.here == here && last.range == range) {
+        // Each enemy has walked at most one step since the last look at this time of the frame:
+        // the one of the previous frame or the one of this frame, depending on whether it is
+        // updated after or before this hero. The bound takes the longer frame of the two, a
+        // thousandth more and a ten-thousandth of a unit for the rounding of each step.
+        const float step = std::max(frameTime, last.lastFrameTime) * em.fastestWalk() * 1.001f + 1e-4f;
+        last.lastFrameTime = frameTime;
+        last.frame = frame;
+        last.spare -= step;
+        if (last.spare > 0) return nullptr;
+    }
+    last.known = false;
+    float nearestSqr = 0;
+    Enemy* found = getTargetEnemy(range, &nearestSqr);
+    if (!found && attPriority != 3) {
+        // A hundredth of a unit to spare for the rounding of the distances themselves.
+        const float spare = std::sqrt(nearestSqr) - range - 0.01f;
+        if (spare > 0) last = {true, frame, EnemyManager::placementEra(), here, range, spare, frameTime};
+    }
+    return found;
 }
 
 void Tower::update() {
@@ -125,7 +160,7 @@ void Tower::update() {
 
     // The range cannot change between here and the attack: one figure serves the whole step.
     const float range = getRange(false);
-    if (!targetEnemy || targetEnemy->currHp <= 0) targetEnemy = getTargetEnemy(range);
+    if (!targetEnemy || targetEnemy->currHp <= 0) targetEnemy = findTargetEnemy(range, dt);
     if (!targetEnemy) return;
     const Vec3 here = transform().position();
     if (Vec3::distance(here, targetEnemy->transform().position()) > range) {

@@ -1,9 +1,11 @@
 #pragma once
 // A hero of the roster: its saved record (level, tier, slot, kills) and its state in combat.
 
+#include <cstdint>
 #include <span>
 #include <string>
 
+#include "platform/Math.h"
 #include "platform/json/RecordFields.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -79,8 +81,12 @@ public:
     void dealDmg();
 
 private:
-    // getTargetEnemy with the hero's range already worked out.
-    Enemy* getTargetEnemy(float range) const;
+    // getTargetEnemy with the hero's range already worked out; `nearestSqr`, if given, receives
+    // the smallest squared distance to any enemy of the live list, whether it may be chosen or not.
+    Enemy* getTargetEnemy(float range, float* nearestSqr) const;
+    // getTargetEnemy for the frame step, which skips the scan while it is sure to find nobody:
+    // `frameTime` is the frame's game time, the one the enemies walk by.
+    Enemy* findTargetEnemy(float range, float frameTime);
     void linkComponents();
     void placeOnSavedSlot();
 
@@ -88,6 +94,21 @@ private:
     bool savedEnemyIsCrit = false;
     double savedEnemyDmg = 0;
     float attSpeedTimer = 0;
+
+    // The last scan found every enemy farther than the range by `spare` world units (see
+    // EnemyManager::placementEra): while the enemies cannot have walked that far since, and the
+    // hero, its range and the era are the same, a scan would come back empty again. It holds
+    // from frame to frame only: a frame in which the hero did not look ends it.
+    struct NobodyInReach {
+        bool known = false;
+        int64_t frame = 0;  // of the last look
+        uint64_t era = 0;
+        Vec3 here;
+        float range = 0;
+        float spare = 0;
+        float lastFrameTime = 0;
+    };
+    NobodyInReach nobodyInReach;
 };
 
 }  // namespace hr

@@ -77,10 +77,14 @@ Quaternion Quaternion::slerp(const Quaternion& a, const Quaternion& bIn, float t
                           a.w + (b.w - a.w) * t}
             .normalized();
     }
+    // The weights sin((1 - t)θ) / sinθ and sin(tθ) / sinθ from one sine and cosine of tθ, which
+    // the compiler fuses into one call, instead of three sines: sin((1 - t)θ) = sinθ cos tθ -
+    // cosθ sin tθ, and sinθ comes straight from cosθ. They stay within a few units in the last
+    // place of the exact weights (the rotation tests hold them to it).
     float theta = std::acos(cosTheta);
-    float sinTheta = std::sin(theta);
-    float wa = std::sin((1.0f - t) * theta) / sinTheta;
+    float sinTheta = std::sqrt((1.0f - cosTheta) * (1.0f + cosTheta));
     float wb = std::sin(t * theta) / sinTheta;
+    float wa = std::cos(t * theta) - cosTheta * wb;
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 

@@ -15,8 +15,7 @@ void placeAt(Component& marker, const Enemy& e, float height) {
 
 // The camera looks straight down, so a marker over the head shows at the top of the enemy's
 // shape (the top of the screen is +z), `across` of its radius to the side.
-void placeOverHead(Component& marker, const Enemy& e, float height, float across) {
-    const Visual* look = e.gameObject->getComponent<Visual>();
+void placeOverHead(Component& marker, const Enemy& e, const Visual* look, float height, float across) {
     const float radius = (look ? look->size : 1.0f) * 0.5f;
     Vec3 p = e.transform().position();
     marker.transform().setPosition({p.x + radius * across, height, p.z + radius * 0.9f});
@@ -26,6 +25,7 @@ void placeOverHead(Component& marker, const Enemy& e, float height, float across
 
 void EnemyMarker::attach(Enemy* enemy) {
     targetEnemy = enemy;
+    targetLook = enemy->gameObject->getComponent<Visual>();
     gameObject->setActive(true);
     follow(*enemy);
 }
@@ -57,7 +57,7 @@ void StatusEffectFollower::update() {
 }
 
 void StunEffectFollower::follow(const Enemy& e) {
-    placeOverHead(*this, e, e.isBoss ? 2.5f : 1.5f, 0.0f);
+    placeOverHead(*this, e, targetLook, e.isBoss ? 2.5f : 1.5f, 0.0f);
 }
 
 void StunEffectFollower::update() {
@@ -66,7 +66,7 @@ void StunEffectFollower::update() {
 }
 
 void GoldLustMark::follow(const Enemy& e) {
-    placeOverHead(*this, e, (e.isBoss || e.isMiniBoss || e.isEpicBoss) ? 2.5f : 1.5f, 0.8f);
+    placeOverHead(*this, e, targetLook, (e.isBoss || e.isMiniBoss || e.isEpicBoss) ? 2.5f : 1.5f, 0.8f);
 }
 
 void GoldLustMark::update() {

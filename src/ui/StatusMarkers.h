@@ -9,12 +9,13 @@
 namespace hr {
 
 class Enemy;
+class Visual;
 
 // What every marker does: shown on an enemy, it follows it while the enemy lives and its effect
 // holds, and otherwise lets go and hides, back in its pool.
 class EnemyMarker : public Component {
 public:
-    Ref<Enemy> targetEnemy;
+    Ref<Enemy> targetEnemy;  // set through attach
 
     // Combat takes a marker before it sets the effect's flag, so attaching only places the
     // marker; whether the effect still holds is asked from the next frame on.
@@ -24,6 +25,10 @@ protected:
     // Follows the enemy when it lives and `effectHolds`, else hides; says whether it follows.
     bool followWhile(bool effectHolds);
     virtual void follow(const Enemy& e) = 0;
+
+    // The shape of the enemy followed, found once when attached: it lives as long as the enemy,
+    // and markers over the head size their place by it every frame.
+    const Visual* targetLook = nullptr;
 };
 
 class StatusEffectFollower : public EnemyMarker {

@@ -133,7 +133,7 @@ TEST_F(EnemyTest, ConfusionWalksBackAndEndsAtTheFirstWaypoint) {
     e.applyConfuse(30);
     EXPECT_EQ(e.onPathNum, 0);  // turned back toward the entrance
     e.onPathNum = 1;            // as when confused on the way to waypoint 2
-    e.transform().setPosition(enemies().listUsePath[1] + Vec3{0.1f, 0, 0});
+    e.placeAt(enemies().listUsePath[1] + Vec3{0.1f, 0, 0});
     frame();
     EXPECT_FALSE(e.isConfused);
     EXPECT_EQ(e.confusedTimer, 0);

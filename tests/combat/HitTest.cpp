@@ -74,6 +74,42 @@ TEST_F(HitTest, AShieldHidesAnEnemyUnlessThePlayerFocusesIt) {
     EXPECT_EQ(other.currHp, 1e9);
 }
 
+// A hero that found nobody in reach may skip its scans while no enemy can have come near; these
+// catch a skip that lasts too long.
+TEST_F(HitTest, AHeroThatFoundNobodyTakesAWalkingEnemyTheFrameAfterItComesIntoReach) {
+    // The slot farthest from the entrance, so that the enemy walks a while before it comes near.
+    const auto& slots = towers().listTowerPlacements;
+    const Vec3 entrance = enemies().listUsePath.front();
+    const auto farthest = std::max_element(slots.begin(), slots.end(), [&](auto* a, auto* b) {
+        return Vec3::distance(a->transform().position(), entrance) <
+               Vec3::distance(b->transform().position(), entrance);
+    });
+    Tower& h = place(111, static_cast<int>(farthest - slots.begin()) + 1);
+    h.spellCooldownTimer = 1e6f;
+    Enemy& walker = enemyAt(0, 1e9);  // enemies update after the hero, so it sees last frame's places
+    bool inReachLastFrame = h.getTargetEnemy() != nullptr;
+    ASSERT_FALSE(inReachLastFrame);
+    int idleFrames = 0;
+    for (int f = 0; f < 30 * 120 && !h.targetEnemy.get(); ++f, ++idleFrames) {
+        frame();
+        ASSERT_EQ(h.targetEnemy.get(), inReachLastFrame ? &walker : nullptr) << "frame " << f;
+        inReachLastFrame = h.getTargetEnemy() != nullptr;
+    }
+    EXPECT_EQ(h.targetEnemy.get(), &walker);
+    EXPECT_GT(idleFrames, 30);
+}
+
+TEST_F(HitTest, AHeroThatFoundNobodyTakesAnEnemyPlacedIntoReachOnTheNextFrame) {
+    Tower& h = heroAtSlot(111);
+    h.attPriority = 0;
+    Enemy& far = heldEnemy({40, 0, 0}, 1e9);
+    run(1.0f);
+    ASSERT_EQ(h.targetEnemy.get(), nullptr);
+    far.placeAt(h.transform().position() + Vec3{1, 0, 0});
+    frame();
+    EXPECT_EQ(h.targetEnemy.get(), &far);
+}
+
 struct BounceCase {
     int towerID;
     std::vector<float> others;  // distances from the target

@@ -67,6 +67,39 @@ TEST(RotationTest, SlerpMovesAlongTheShortArcByTheFraction) {
     EXPECT_NEAR(Quaternion::slerp(Quaternion::euler(0, 0, 0), c, 0.5f).yawDegrees(), -5.0f, 0.05f);
 }
 
+// The spherical step against the textbook weights sin((1 - t)θ) / sinθ and sin(tθ) / sinθ worked
+// out in double precision: turns just wider than the linear blend takes, a quarter turn, nearly
+// half a turn, and ends on opposite covers (a negative dot product), about the vertical and a
+// slanted axis.
+TEST(RotationTest, SlerpStaysWithinAFewUlpsOfTheExactInterpolation) {
+    struct Case {
+        float fromDegrees, turnDegrees, t;
+        Vec3 axis;
+    };
+    const Case cases[] = {
+        {10, 3.7f, 1 / 3.0f, {0, 1, 0}},   {10, 3.7f, 0.9f, {0, 1, 0}},    {-40, 90, 1 / 3.0f, {0, 1, 0}},
+        {75, 179.5f, 1 / 3.0f, {0, 1, 0}}, {75, 179.9f, 0.5f, {0, 1, 0}},  {30, 181, 1 / 3.0f, {0, 1, 0}},
+        {170, 300, 1 / 3.0f, {0, 1, 0}},   {-170, 350, 0.05f, {0, 1, 0}},  {20, 60, 1 / 3.0f, {1, 2, 3}},
+        {20, 178, 0.7f, {1, 2, 3}},        {20, 200, 1 / 3.0f, {-2, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const Quaternion a = Quaternion::angleAxis(c.fromDegrees, c.axis);
+        const Quaternion b = Quaternion::angleAxis(c.fromDegrees + c.turnDegrees, c.axis);
+        double cosTheta = double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z + double(a.w) * b.w;
+        const double cover = cosTheta < 0 ? -1 : 1;
+        cosTheta *= cover;
+        const double theta = std::acos(cosTheta);
+        const double wa = std::sin((1 - double(c.t)) * theta) / std::sin(theta);
+        const double wb = cover * std::sin(c.t * theta) / std::sin(theta);
+        const Quaternion q = Quaternion::slerp(a, b, c.t);
+        const double fewUlps = 4 * std::ldexp(1.0, -24);
+        EXPECT_NEAR(q.x, a.x * wa + b.x * wb, fewUlps) << c.fromDegrees << " + " << c.turnDegrees;
+        EXPECT_NEAR(q.y, a.y * wa + b.y * wb, fewUlps) << c.fromDegrees << " + " << c.turnDegrees;
+        EXPECT_NEAR(q.z, a.z * wa + b.z * wb, fewUlps) << c.fromDegrees << " + " << c.turnDegrees;
+        EXPECT_NEAR(q.w, a.w * wa + b.w * wb, fewUlps) << c.fromDegrees << " + " << c.turnDegrees;
+    }
+}
+
 TEST(NumericTest, WrappingAndRounding) {
     EXPECT_EQ(wrapAdd(INT32_MAX, 1), INT32_MIN);
     EXPECT_EQ(wrapMul(65536, 65536), 0);

@@ -99,6 +99,19 @@ TEST_F(UiClickTest, AButtonClicksWhenPressedAndReleasedOnItAlsoThroughItsLabel) 
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(UiClickTest, AScreenOnAHigherCanvasTakesThePressFromTheButtonBelowIt) {
+    UiCanvas* popup = scene.createObject("Popup")->addComponent<UiCanvas>();
+    popup->sortOrder = 1;
+    popup->addScreen(loadUiLayout(json::parse(R"({ "kind": "panel", "name": "cover", "anchor": "topLeft",
+        "pos": [0, 0], "size": [80, 80], "color": "#000000" })"), "popup.json"));
+    tap({50, 30});  // the buy button, under the cover
+    EXPECT_TRUE(calls.empty());
+
+    popup->sortOrder = -1;  // now below the screen with the button
+    tap({50, 30});
+    EXPECT_EQ(calls, (std::vector<std::string>{"buy 7"}));
+}
+
 TEST_F(UiClickTest, ADisabledButtonDoesNothingAndStillKeepsTheTapFromTheWorld) {
     tap({50, 80});
     EXPECT_TRUE(calls.empty());

@@ -186,8 +186,7 @@ TEST_F(GameScreens, ABusyBattlefieldShowsTheCombatOverlay) {
         e->waitToMoveTimer = 0;
         e->isInGameArea = true;
         e->onPathNum = static_cast<int>(wp);
-        e->transform().setPosition(
-            Vec3::lerp(path[wp - 1], path[wp], want / Vec3::distance(path[wp - 1], path[wp])));
+        e->placeAt(Vec3::lerp(path[wp - 1], path[wp], want / Vec3::distance(path[wp - 1], path[wp])));
     }
     // Status effects on enemies in view, which have no immunity to spells.
     const size_t n = list.size();

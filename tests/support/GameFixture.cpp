@@ -54,7 +54,7 @@ Enemy& GameFixture::enemyAt(const Enemy& enemyTemplate, int waypoint, double hp)
     Enemy* e = enemies().spawnEnemy(enemyTemplate, 0.0f);
     frame();  // the enemy initialises itself
     const auto& path = enemies().listUsePath;
-    e->transform().setPosition(path[static_cast<size_t>(waypoint)]);
+    e->placeAt(path[static_cast<size_t>(waypoint)]);
     e->onPathNum = waypoint + 1;
     e->isInGameArea = true;
     e->waitToMoveTimer = 0;
@@ -64,7 +64,7 @@ Enemy& GameFixture::enemyAt(const Enemy& enemyTemplate, int waypoint, double hp)
 
 Enemy& GameFixture::enemyAtPosition(Vec3 position, double hp) {
     Enemy& e = enemyAt(0, hp);
-    e.transform().setPosition(position);
+    e.placeAt(position);
     return e;
 }
 

@@ -37,6 +37,10 @@ private:
     Vec3 positionThroughParents() const;
     void setPositionThroughParents(Vec3 world);
     GameObject* owner_ = nullptr;
+    // At the root or under a group, local values are world values. Kept by GameObject::setParent
+    // (an object is a group from its creation, before it has children), so that reading a
+    // position, as the frame does hundreds of times, tests one flag beside it.
+    bool localIsWorld_ = true;
 };
 
 class GameObject {
@@ -97,15 +101,13 @@ private:
 
 #include "platform/scene/Scene.h"
 
-// The common case, at the root or under a group, costs a pointer test.
+// The common case, at the root or under a group, costs a flag test.
 inline hr::Vec3 hr::Transform::position() const {
-    const GameObject* p = owner_->parent_;
-    return (!p || p->isGroup_) ? localPosition : positionThroughParents();
+    return localIsWorld_ ? localPosition : positionThroughParents();
 }
 
 inline void hr::Transform::setPosition(Vec3 world) {
-    const GameObject* p = owner_->parent_;
-    if (!p || p->isGroup_)
+    if (localIsWorld_)
         localPosition = world;
     else
         setPositionThroughParents(world);

@@ -81,17 +81,15 @@ void Transform::setPositionThroughParents(Vec3 world) {
 }
 
 Quaternion Transform::rotation() const {
-    const Transform* p = parent();
-    return p && !p->owner_->isGroup_ ? p->rotation() * localRotation : localRotation;
+    return localIsWorld_ ? localRotation : parent()->rotation() * localRotation;
 }
 
 void Transform::setRotation(Quaternion world) {
-    const Transform* p = parent();
-    if (!p) {
+    if (localIsWorld_) {  // a group never turns: local is world, as in rotation()
         localRotation = world;
         return;
     }
-    Quaternion pr = p->rotation();
+    Quaternion pr = parent()->rotation();
     Quaternion inv{-pr.x, -pr.y, -pr.z, pr.w};
     localRotation = inv * world;
 }
@@ -151,6 +149,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
             siblings.erase(std::next(at).base());
     }
     parent_ = newParent;
+    transform.localIsWorld_ = !parent_ || parent_->isGroup_;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorldPosition) {
         transform.setPosition(worldPos);
@@ -214,7 +213,6 @@ void Scene::attach(GameObject* object, std::unique_ptr<Component> component) {
     if (!inStep_) collectGarbage();
 }
 
-bool Scene::registeredBefore(const Component* a, const Component* b) { return a->order_ < b->order_; }
 
 void Scene::insertInOrder(std::vector<Component*>& list, size_t from, Component* c) {
     const auto start = list.begin() + static_cast<std::ptrdiff_t>(from);

@@ -125,8 +125,11 @@ private:
     void sleepComponent(Component* c);
     void wakeComponent(Component* c);
     // The lists of components a frame updates are kept in registration order; activations are
-    // rare next to frames.
-    static bool registeredBefore(const Component* a, const Component* b);
+    // rare next to frames. A lambda rather than a function, so that the searches and sorts inline
+    // the comparison instead of calling through a pointer at every step.
+    static constexpr auto registeredBefore = [](const Component* a, const Component* b) {
+        return a->order_ < b->order_;
+    };
     static void insertInOrder(std::vector<Component*>& list, size_t from, Component* c);
     static void eraseInOrder(std::vector<Component*>& list, Component* c);
 

@@ -39,6 +39,15 @@ std::vector<UiCanvas*> UiCanvas::canvasesInOrder() {
     return ordered;
 }
 
+bool UiCanvas::isOnTopAt(Vec2 point) const {
+    // Only the canvas on top at the pointer answers a press there. Asked on a press only: the
+    // frame loop would otherwise sort the canvases every frame for nothing.
+    std::vector<UiCanvas*> canvases = canvasesInOrder();
+    for (auto it = canvases.rbegin(); it != canvases.rend() && *it != this; ++it)
+        if ((*it)->elementAt(point)) return false;
+    return true;
+}
+
 bool UiCanvas::isPointOverUi(Vec2 point) {
     for (UiCanvas* c : canvasesInOrder())
         if (c->elementAt(point)) return true;
@@ -123,15 +132,9 @@ void UiCanvas::pointerUp(Vec2 point) {
 
 void UiCanvas::update() {
     Vec2 p = Input::pointerPosition();
-    // Only the canvas on top at the pointer answers a press there.
-    bool onTop = true;
-    std::vector<UiCanvas*> canvases = canvasesInOrder();
-    for (auto it = canvases.rbegin(); it != canvases.rend() && *it != this; ++it)
-        if ((*it)->elementAt(p)) onTop = false;
-
     switch (Input::pointerPhase()) {
         case Input::Phase::Began:
-            if (onTop) pointerDown(p);
+            if (isOnTopAt(p)) pointerDown(p);
             break;
         case Input::Phase::Moved:
         case Input::Phase::Stationary:

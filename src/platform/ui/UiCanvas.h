@@ -65,6 +65,8 @@ public:
     static bool isPointOverUi(Vec2 point);
 
 private:
+    // No active canvas above this one has an element at `point` that takes the pointer.
+    bool isOnTopAt(Vec2 point) const;
     // Looks for `e` in the tree by address alone: the element may have been removed (and its
     // memory gone) since it was pressed or focused.
     bool holds(const UiElement* e) const;
