@@ -213,7 +213,6 @@ void Scene::attach(GameObject* object, std::unique_ptr<Component> component) {
     if (!inStep_) collectGarbage();
 }
 
-
 void Scene::insertInOrder(std::vector<Component*>& list, size_t from, Component* c) {
     const auto start = list.begin() + static_cast<std::ptrdiff_t>(from);
     auto at = std::lower_bound(start, list.end(), c, registeredBefore);
