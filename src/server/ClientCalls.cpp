@@ -247,7 +247,9 @@ Reply BackendService::getUserData(const Caller& caller, RequestFields& f) {
 
 Reply BackendService::getTime(RequestFields& f) {
     f.finish();
-    return okReply({{"Time", isoUtc(unixMillisNow())}});
+    // The one answer every player asks for several times a minute: written as text, since a
+    // JSON value of one field cost more than the rest of the call.
+    return okReplyOfText("{\"Time\":\"" + isoUtc(unixMillisNow()) + "\"}");
 }
 
 Reply BackendService::getTitleData(const std::string& titleId, RequestFields& f) {
