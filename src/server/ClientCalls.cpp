@@ -211,7 +211,7 @@ void BackendService::updateUserData(const Caller& caller, RequestFields& f, Resp
                     throw ApiError(ErrorKind::TotalDataSizeExceeded,
                                    "The player's data would exceed " + std::to_string(totalLimit) + " bytes.");
                 if (records::replaceUserData(c, caller.playerRef, current, next))
-                    return okReply({{"DataVersion", next.version}});
+                    return okReplyOfText("{\"DataVersion\":" + std::to_string(next.version) + "}");
             }
         },
         std::move(respond));
@@ -286,7 +286,7 @@ void BackendService::updatePlayerStatistics(const Caller& caller, RequestFields&
                 records::writeValue(c, def.id, def.versionAt(now), caller.playerRef, def.aggregation, written,
                                     nextReachOrder());
             }
-            return okReply(nlohmann::json::object());
+            return okReplyOfText("{}");
         },
         std::move(respond));
 }
