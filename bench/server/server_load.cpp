@@ -148,10 +148,12 @@ void runPlayers(const Options& o, int first, int count, Clock::time_point start,
                     path = "/Client/GetTitleData", body = "{}";
                     break;
                 case Statistics:
-                    path = "/Client/UpdatePlayerStatistics", body = statisticsBody(first + call.player, ++round);
+                    path = "/Client/UpdatePlayerStatistics";
+                    body = statisticsBody(first + call.player, ++round);
                     break;
                 default:
-                    path = "/Client/UpdatePlayerStatistics", body = tournamentBody(first + call.player, ++round);
+                    path = "/Client/UpdatePlayerStatistics";
+                    body = tournamentBody(first + call.player, ++round);
             }
             client.postJson(
                 path, std::move(body), {{"X-Authorization", players[call.player].ticket}},
