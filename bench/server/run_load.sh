@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts heroes-road-server on a fresh SQLite file, pinned to two cores (0 and 1), and drives it
-# with hr_server_load on the other cores. Extra arguments go to the load tool:
+# with hr_server_load on the other cores (LOAD_CORES, e.g. 2-13 to leave core 14 to other work).
+# Extra arguments go to the load tool:
 #   bench/server/run_load.sh --players 20000 --speedup 6 --duration 30
 #   LOAD_DIR=/dev/shm bench/server/run_load.sh --players 20000 --speedup 6 --duration 30
 set -euo pipefail
@@ -27,11 +28,20 @@ taskset -c 0,1 "$server" --db "$work/load.sqlite" --port 0 --port-file "$work/po
 server_pid=$!
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
 port=$(cat "$work/port")
-echo "server on port $port, pinned to cores 0-1; load on cores 2-$((cores - 1))"
+load_cores=${LOAD_CORES:-2-$((cores - 1))}
+echo "server on port $port, pinned to cores 0-1; load on cores $load_cores"
+# PERF_OUT=file records a CPU profile of the server with call graphs (PERF_SECONDS long, from
+# PERF_DELAY seconds after the load starts, which should fall in the measured window).
+if [ -n "${PERF_OUT:-}" ]; then
+  (sleep "${PERF_DELAY:-12}"; perf record -e cpu-clock ${PERF_CALL_GRAPH:--g} -p "$server_pid" -o "$PERF_OUT" -- \
+    sleep "${PERF_SECONDS:-5}" >/dev/null 2>&1) &
+  perf_pid=$!
+fi
 # The server's CPU time over the measured window is what it spent, whatever else the machine
 # was doing at the time.
-taskset -c 2-$((cores - 1)) "$load" --url "http://127.0.0.1:$port" --title LOAD --server-pid $server_pid "$@" |
+taskset -c "$load_cores" "$load" --url "http://127.0.0.1:$port" --title LOAD --server-pid $server_pid "$@" |
   tee "$work/load.txt"
+[ -n "${PERF_OUT:-}" ] && wait $perf_pid
 echo "machine load while running: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "server-side latency (seconds, cumulative buckets):"
 curl -s "http://127.0.0.1:$port/metrics" | grep -E "^hr_request_seconds_bucket|^hr_write_batches_total|^hr_writes_total"

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -104,10 +105,18 @@ void runPlayers(const Options& o, int first, int count, Clock::time_point start,
         for (int k = 0; k < KindCount; ++k)
             p.next[k] = std::uniform_real_distribution<double>(0, kPeriodSeconds[k] / o.speedup)(random);
 
+    // Calls that are due wait here, in the order they fell due, until a connection is free:
+    // handed to libcurl all at once, thousands of queued transfers made each of its steps
+    // slower than the calls came in, and the tool, not the server, fell behind.
+    struct DueCall {
+        int player;
+        int kind;
+        Clock::time_point due;
+    };
+    std::deque<DueCall> backlog;
     int round = 0;
     while (Clock::now() < end) {
         const double now = std::chrono::duration<double>(Clock::now() - start).count();
-        bool sent = false;
         for (int i = 0; i < count; ++i) {
             Player& p = players[i];
             if (p.ticket.empty()) continue;
@@ -117,44 +126,58 @@ void runPlayers(const Options& o, int first, int count, Clock::time_point start,
                     p.next[k] = 1e18;
                     continue;
                 }
-                const Clock::time_point due = start + std::chrono::duration_cast<Clock::duration>(
-                                                          std::chrono::duration<double>(p.next[k]));
+                backlog.push_back({i, k,
+                                   start + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(p.next[k]))});
                 p.next[k] += kPeriodSeconds[k] / o.speedup;
-                std::string path, body;
-                switch (k) {
-                    case Save:
-                        path = "/Client/UpdateUserData", body = saveBody(first + i, ++round);
-                        break;
-                    case Time:
-                        path = "/Client/GetTime", body = "{}";
-                        break;
-                    case TitleData:
-                        path = "/Client/GetTitleData", body = "{}";
-                        break;
-                    case Statistics:
-                        path = "/Client/UpdatePlayerStatistics", body = statisticsBody(first + i, ++round);
-                        break;
-                    default:
-                        path = "/Client/UpdatePlayerStatistics", body = tournamentBody(first + i, ++round);
-                }
-                client.postJson(
-                    path, std::move(body), {{"X-Authorization", p.ticket}},
-                    [&results, k, due, measureFrom](const HttpResponse& r) {
-                        if (due < measureFrom) return;
-                        if (r.status != 200) {
-                            ++results.errors[k];
-                            ++results.errorsByStatus[r.status];
-                            return;
-                        }
-                        results.latencyMs[k].push_back(
-                            std::chrono::duration<double, std::milli>(Clock::now() - due).count());
-                    },
-                    std::chrono::seconds(30));
-                sent = true;
             }
+        }
+        bool sent = false;
+        while (!backlog.empty() && client.pendingCount() < static_cast<size_t>(o.connections)) {
+            const DueCall call = backlog.front();
+            backlog.pop_front();
+            std::string path, body;
+            switch (call.kind) {
+                case Save:
+                    path = "/Client/UpdateUserData", body = saveBody(first + call.player, ++round);
+                    break;
+                case Time:
+                    path = "/Client/GetTime", body = "{}";
+                    break;
+                case TitleData:
+                    path = "/Client/GetTitleData", body = "{}";
+                    break;
+                case Statistics:
+                    path = "/Client/UpdatePlayerStatistics";
+                    body = statisticsBody(first + call.player, ++round);
+                    break;
+                default:
+                    path = "/Client/UpdatePlayerStatistics";
+                    body = tournamentBody(first + call.player, ++round);
+            }
+            client.postJson(
+                path, std::move(body), {{"X-Authorization", players[call.player].ticket}},
+                [&results, k = call.kind, due = call.due, measureFrom](const HttpResponse& r) {
+                    if (due < measureFrom) return;
+                    if (r.status != 200) {
+                        ++results.errors[k];
+                        ++results.errorsByStatus[r.status];
+                        return;
+                    }
+                    results.latencyMs[k].push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - due).count());
+                },
+                std::chrono::seconds(30));
+            sent = true;
         }
         if (client.poll() == 0 && !sent) std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
+    // Calls still waiting at the end never got a connection: they count as unanswered.
+    for (const DueCall& call : backlog)
+        if (call.due >= measureFrom) {
+            ++results.errors[call.kind];
+            ++results.errorsByStatus[0];
+        }
     while (client.pendingCount() > 0) client.poll();
 }
 

@@ -211,7 +211,7 @@ void BackendService::updateUserData(const Caller& caller, RequestFields& f, Resp
                     throw ApiError(ErrorKind::TotalDataSizeExceeded,
                                    "The player's data would exceed " + std::to_string(totalLimit) + " bytes.");
                 if (records::replaceUserData(c, caller.playerRef, current, next))
-                    return okReply({{"DataVersion", next.version}});
+                    return okReplyOfText("{\"DataVersion\":" + std::to_string(next.version) + "}");
             }
         },
         std::move(respond));
@@ -247,7 +247,9 @@ Reply BackendService::getUserData(const Caller& caller, RequestFields& f) {
 
 Reply BackendService::getTime(RequestFields& f) {
     f.finish();
-    return okReply({{"Time", isoUtc(unixMillisNow())}});
+    // The one answer every player asks for several times a minute: written as text, since a
+    // JSON value of one field cost more than the rest of the call.
+    return okReplyOfText("{\"Time\":\"" + isoUtc(unixMillisNow()) + "\"}");
 }
 
 Reply BackendService::getTitleData(const std::string& titleId, RequestFields& f) {
@@ -284,7 +286,7 @@ void BackendService::updatePlayerStatistics(const Caller& caller, RequestFields&
                 records::writeValue(c, def.id, def.versionAt(now), caller.playerRef, def.aggregation, written,
                                     nextReachOrder());
             }
-            return okReply(nlohmann::json::object());
+            return okReplyOfText("{}");
         },
         std::move(respond));
 }

@@ -59,23 +59,27 @@ void send(const restinio::request_handle_t& req, int status, std::string body, c
 }
 
 // Operation names are known path segments; anything else is counted as "unknown" so that a
-// caller cannot grow the metrics without bound.
-std::string operationLabel(const std::string& path) {
-    static const char* const known[] = {"/Client/LoginWithAndroidDeviceID",
-                                        "/Client/LoginWithKongregate",
-                                        "/Client/LoginWithEmailAddress",
-                                        "/Client/UpdateUserTitleDisplayName",
-                                        "/Client/UpdateUserData",
-                                        "/Client/GetUserData",
-                                        "/Client/GetTime",
-                                        "/Client/GetTitleData",
-                                        "/Client/UpdatePlayerStatistics",
-                                        "/Client/GetLeaderboard",
-                                        "/Client/GetLeaderboardAroundPlayer"};
-    for (const char* k : known)
-        if (path == k) return path.substr(8);
-    if (path.rfind("/Admin/", 0) == 0) return "admin";
-    return "unknown";
+// caller cannot grow the metrics without bound. The labels live as long as the process, so a
+// request's answer can refer to its label without a copy.
+const std::string& operationLabel(std::string_view path) {
+    static const std::string known[] = {"LoginWithAndroidDeviceID",
+                                        "LoginWithKongregate",
+                                        "LoginWithEmailAddress",
+                                        "UpdateUserTitleDisplayName",
+                                        "UpdateUserData",
+                                        "GetUserData",
+                                        "GetTime",
+                                        "GetTitleData",
+                                        "UpdatePlayerStatistics",
+                                        "GetLeaderboard",
+                                        "GetLeaderboardAroundPlayer"};
+    static const std::string admin = "admin", unknown = "unknown";
+    constexpr std::string_view kClient = "/Client/";
+    if (path.starts_with(kClient))
+        for (const std::string& k : known)
+            if (path.substr(kClient.size()) == k) return k;
+    if (path.starts_with("/Admin/")) return admin;
+    return unknown;
 }
 
 }  // namespace
@@ -136,8 +140,8 @@ struct HttpServer::Impl {
             return restinio::request_accepted();
         }
 
-        std::string operation = operationLabel(path);
-        auto answer = [this, req, started, operation](Reply reply) {
+        const std::string& operation = operationLabel(path);
+        auto answer = [this, req, started, &operation](Reply reply) {
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             metrics.recordRequest(operation, reply.status, reply.error, seconds);

@@ -30,11 +30,16 @@ const char* statusText(int status) {
 }  // namespace
 
 Reply okReply(const nlohmann::json& data) {
+    return okReplyOfText(data.dump());
+}
+
+Reply okReplyOfText(std::string_view dataJson) {
     // The envelope is written around the data's text: built as a JSON value of its own, it
     // copied every answer once more before writing it (keys in the order a built one has).
-    std::string body = "{\"code\":200,\"data\":";
-    body += data.dump();
-    body += ",\"status\":\"OK\"}";
+    static constexpr std::string_view kHead = "{\"code\":200,\"data\":", kTail = ",\"status\":\"OK\"}";
+    std::string body;
+    body.reserve(kHead.size() + dataJson.size() + kTail.size());
+    body.append(kHead).append(dataJson).append(kTail);
     return Reply{200, std::move(body), ""};
 }
 

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "server/api/ApiError.h"
 
@@ -17,6 +18,8 @@ struct Reply {
 
 // {"code":200,"status":"OK","data":{...}}
 Reply okReply(const nlohmann::json& data);
+// The same around data already written as JSON text, for answers too simple to build as a value.
+Reply okReplyOfText(std::string_view dataJson);
 // {"code":N,"status":"...","error":"Name","errorCode":N,"errorMessage":"...","errorDetails":{...}}
 Reply errorReply(const ApiError& error);
 Reply errorReply(ErrorKind kind, std::string message);

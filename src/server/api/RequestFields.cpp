@@ -86,10 +86,21 @@ std::map<std::string, const rapidjson::Value*> membersOf(const rapidjson::Value&
     return members;
 }
 
+// A parsed body and the pool its values live in.
+struct ParsedBody {
+    explicit ParsedBody(size_t chunkBytes) : pool(chunkBytes), document(&pool) {}
+    rapidjson::MemoryPoolAllocator<> pool;
+    rapidjson::Document document;
+};
+
 }  // namespace
 
 RequestFields RequestFields::parse(const std::string& body) {
-    auto document = std::make_shared<rapidjson::Document>();
+    // The pool's first chunk is sized to the body, which the values' texts seldom exceed.
+    // RapidJSON's default chunk of 64 KB made each parse allocate and free 64 KB, and glibc
+    // sweeps all its small free lists on every free that large.
+    auto parsed = std::make_shared<ParsedBody>(body.size() + 1024);
+    std::shared_ptr<rapidjson::Document> document(parsed, &parsed->document);
     if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         document->SetObject();
         return RequestFields(document, document.get(), "");
