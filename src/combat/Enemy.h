@@ -31,7 +31,7 @@ public:
     int onPathNum = 1;
     float waitToMoveTimer = 0;
     int shieldType = 0;  // 0 none; 1, 2, 3 shield against melee, ranged, mage heroes
-    int skillNum = 0;  // 0 none, 1 heal once, 2 evade, 3 extra speed, 4 spell immune, 5 teleport
+    int skillNum = 0;    // 0 none, 1 heal once, 2 evade, 3 extra speed, 4 spell immune, 5 teleport
     bool isInGameArea = false;
     bool isChallenge = false;
     bool isFrosted = false;

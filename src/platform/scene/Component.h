@@ -77,8 +77,8 @@ private:
     // Its object is active in the hierarchy, kept here by the scene so that the frame loop reads
     // one object per component instead of two.
     bool objectActive_ = false;
-    bool asleep_ = false;       // out of the frame loop until woken, see sleep()
-    Scene* scene_ = nullptr;    // its object's scene, kept by the scene (see scene())
+    bool asleep_ = false;     // out of the frame loop until woken, see sleep()
+    Scene* scene_ = nullptr;  // its object's scene, kept by the scene (see scene())
     CloneFn clone_ = nullptr;
     RefBase* refs_ = nullptr;
     uint64_t order_ = 0;  // registration order in its scene
