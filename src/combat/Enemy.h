@@ -24,39 +24,48 @@ class Transform;
 
 class Enemy : public Component {
 public:
+    // What every frame reads of every enemy, in its walk and in the heroes' search for a target,
+    // comes first, beside the component's own flags: a frame then reads one or two cache lines of
+    // an enemy instead of five or six. The rest follows in its usual order.
+    double currHp = 0;
+    int onPathNum = 1;
+    float waitToMoveTimer = 0;
+    int shieldType = 0;  // 0 none; 1, 2, 3 shield against melee, ranged, mage heroes
+    int skillNum = 0;    // 0 none, 1 heal once, 2 evade, 3 extra speed, 4 spell immune, 5 teleport
+    bool isInGameArea = false;
+    bool isChallenge = false;
+    bool isFrosted = false;
+    bool isBleeding = false;
+    bool isStunned = false;
+    bool isLightninged = false;
+    bool isConfused = false;
+    bool isFrozen = false;
+
+private:
+    float useMoveSpeed = 0;
+    int facingWaypoint = -1;  // the waypoint the enemy has finished turning toward
+
+public:
     std::string enemyName;  // shown on the bounty and epic-boss screens
     int enemyType = 0;      // 0 plain, 1 slow and sturdy, 2 fast and frail
-    double currHp = 0;
     double maxHp = 0;
     bool isMiniBoss = false;
     bool isBoss = false;
     bool isChestMimic = false;
     bool isEpicBoss = false;
     bool isOrcHorde = false;
-    bool isChallenge = false;
     bool isBountyBoss = false;
     int challengePathNum = 0;
-    int shieldType = 0;  // 0 none; 1, 2, 3 shield against melee, ranged, mage heroes
-    float waitToMoveTimer = 0;
-    bool isInGameArea = false;
     Transform* uiFollower = nullptr;
-    int onPathNum = 1;
     Ref<EnemyShield> shieldObject;
     int goldLustMark = 1;
-    bool isFrosted = false;
-    bool isBleeding = false;
-    bool isStunned = false;
     float stunnedTimer = 0;
-    bool isLightninged = false;
     float lightningedSlowAmt = 0;
     float lightningedTimer = 0;
-    bool isConfused = false;
     float confusedTimer = 0;
-    bool isFrozen = false;
     float frozenTimer = 0;
     int armorType = 0;  // 0 none, 1 light, 2 heavy
     int armorHp = 0;
-    int skillNum = 0;  // 0 none, 1 heal once, 2 evade, 3 extra speed, 4 spell immune, 5 teleport
     bool skillHasHealedYet = false;
 
     // Where an enemy waits, far outside the field, until its start delay runs out.
@@ -131,7 +140,6 @@ private:
     std::vector<Enemy*> enemiesAround(float radius) const;
 
     float baseMoveSpeed = 0;
-    float useMoveSpeed = 0;
     Animator* animator = nullptr;
     float frostedSlowAmt = 0;
     float frostedTimer = 0;
@@ -141,7 +149,6 @@ private:
     float bleedingSlowAmt = 0;
     float bleedingTimer = 0;
     float skillTeleportTimer = 0;
-    int facingWaypoint = -1;  // the waypoint the enemy has finished turning toward
     Ref<EnemyHpBar> hpBar;
     Ref<EnemyUiFollower> follower;
 };

@@ -39,7 +39,9 @@ public:
     GameObject* gameObject = nullptr;
     bool enabled = true;
 
-    Scene& scene() const;
+    // Read from the component itself, not through its object: the frame asks for its scene (for
+    // the frame time or count) in hundreds of updates, and the object is often not in cache.
+    Scene& scene() const { return *scene_; }
     inline Transform& transform() const;  // defined in GameObject.h
     bool isActiveAndEnabled() const;
     bool isDestroyed() const { return destroyed_; }
@@ -66,16 +68,20 @@ private:
 
     void clearRefs();
 
-    CloneFn clone_ = nullptr;
-    RefBase* refs_ = nullptr;
-    uint64_t order_ = 0;     // registration order in its scene
-    bool updates_ = false;   // the class has its own update()
+    // The flags the frame loop tests come first, right after `enabled` and near the table of
+    // virtual functions it calls through, so that deciding on a component and calling it reads
+    // one cache line of it.
+    bool updates_ = false;  // the class has its own update()
     bool started_ = false;
     bool destroyed_ = false;
     // Its object is active in the hierarchy, kept here by the scene so that the frame loop reads
     // one object per component instead of two.
     bool objectActive_ = false;
-    bool asleep_ = false;  // out of the frame loop until woken, see sleep()
+    bool asleep_ = false;     // out of the frame loop until woken, see sleep()
+    Scene* scene_ = nullptr;  // its object's scene, kept by the scene (see scene())
+    CloneFn clone_ = nullptr;
+    RefBase* refs_ = nullptr;
+    uint64_t order_ = 0;  // registration order in its scene
 };
 
 }  // namespace hr

@@ -48,8 +48,9 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
-    std::string name;
+    // The transform first: the frame reads positions hundreds of times, names hardly ever.
     Transform transform;
+    std::string name;
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -40,8 +40,6 @@ void Component::clearRefs() {
     while (refs_) refs_->detach();
 }
 
-Scene& Component::scene() const { return gameObject->scene(); }
-
 bool Component::isActiveAndEnabled() const {
     return enabled && !destroyed_ && gameObject && gameObject->activeInHierarchy();
 }
@@ -199,6 +197,7 @@ void Scene::attach(GameObject* object, std::unique_ptr<Component> component) {
     assert(object && &object->scene() == this);
     Component* raw = component.get();
     raw->gameObject = object;
+    raw->scene_ = this;
     raw->order_ = componentOrder_++;
     object->components_.push_back(raw);
     components_.push_back(std::move(component));
@@ -448,6 +447,7 @@ void Scene::moveObjectTo(GameObject* root, Scene& target) {
             auto ct = std::find_if(components_.begin(), components_.end(),
                                    [&](const auto& p) { return p.get() == c; });
             target.components_.push_back(std::move(*ct));
+            c->scene_ = &target;
             updating_.erase(std::remove(updating_.begin(), updating_.end(), c), updating_.end());
             bool waitingStart = std::find(pendingStart_.begin(), pendingStart_.end(), c) != pendingStart_.end();
             pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
