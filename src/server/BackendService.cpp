@@ -17,6 +17,10 @@ Reply internalError(const std::exception& e) {
     return errorReply(ErrorKind::InternalServerError, "The server could not complete the call.");
 }
 
+[[noreturn]] void tooManyCalls() {
+    throw ApiError(ErrorKind::APIClientRequestRateLimitExceeded, "Too many calls in a short time; slow down.");
+}
+
 }  // namespace
 
 BackendService::BackendService(const ServerSettings& settings, Database& database)
@@ -67,7 +71,7 @@ void BackendService::handle(const ApiCall& call, Respond respond) {
             throw ApiError(ErrorKind::NotFound, "There is no operation at " + std::string(call.path) + ".");
 
         Caller caller = authenticate(call);
-        checkRate("player:" + caller.playerId);
+        if (!rateLimiter_.allowPlayer(caller.playerRef, steadySecondsNow())) tooManyCalls();
         RequestFields f = RequestFields::parse(call.body);
         if (op == "UpdateUserTitleDisplayName") return updateUserTitleDisplayName(caller, f, respond);
         if (op == "UpdateUserData") return updateUserData(caller, f, respond);
@@ -106,9 +110,7 @@ BackendService::Caller BackendService::authenticate(const ApiCall& call) {
 }
 
 void BackendService::checkRate(const std::string& key) {
-    if (!rateLimiter_.allow(key, steadySecondsNow()))
-        throw ApiError(ErrorKind::APIClientRequestRateLimitExceeded,
-                       "Too many calls in a short time; slow down.");
+    if (!rateLimiter_.allow(key, steadySecondsNow())) tooManyCalls();
 }
 
 void BackendService::writeThenRespond(std::function<Reply(SqlConnection&)> op, Respond respond) {
