@@ -18,7 +18,8 @@ Reply internalError(const std::exception& e) {
 }
 
 [[noreturn]] void tooManyCalls() {
-    throw ApiError(ErrorKind::APIClientRequestRateLimitExceeded, "Too many calls in a short time; slow down.");
+    throw ApiError(ErrorKind::APIClientRequestRateLimitExceeded,
+                   "Too many calls in a short time; slow down.");
 }
 
 }  // namespace

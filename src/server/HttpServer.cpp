@@ -213,7 +213,8 @@ uint16_t HttpServer::start() {
     if (m.settings.port != 0) {
         asio::io_context probeContext;
         asio::ip::tcp::acceptor probe(probeContext);
-        const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(m.settings.bindAddress), m.settings.port);
+        const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(m.settings.bindAddress),
+                                               m.settings.port);
         probe.open(endpoint.protocol());
         probe.set_option(asio::ip::tcp::acceptor::reuse_address(true));
         probe.bind(endpoint);
