@@ -83,10 +83,7 @@ class Population {
 
     // Runs a call to its answer, keeping up to a window of calls in flight.
     void call(const std::string& path, std::string body, const std::string& ticket) {
-        ApiCall c;
-        c.path = path;
-        c.body = std::move(body);
-        c.authorization = ticket;
+        const ApiCall c{.path = path, .body = body, .authorization = ticket};
         inFlight_.started();
         service_->handle(c, [this](Reply reply) { inFlight_.finished(reply); });
     }
@@ -121,10 +118,9 @@ class Population {
         const size_t players = env ? std::strtoul(env, nullptr, 10) : 20000;
         tickets_.resize(players);
         for (size_t i = 0; i < players; ++i) {
-            ApiCall login;
-            login.path = "/Client/LoginWithAndroidDeviceID";
-            login.body = R"({"TitleId":"LOAD","AndroidDeviceId":"bench-)" + std::to_string(i) +
-                         R"(","CreateAccount":true})";
+            const std::string body = R"({"TitleId":"LOAD","AndroidDeviceId":"bench-)" + std::to_string(i) +
+                                     R"(","CreateAccount":true})";
+            const ApiCall login{.path = "/Client/LoginWithAndroidDeviceID", .body = body};
             inFlight_.started();
             service_->handle(login, [this, i](Reply reply) {
                 auto data = nlohmann::json::parse(reply.body);

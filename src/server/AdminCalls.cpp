@@ -156,7 +156,7 @@ void BackendService::handleAdmin(const std::string& op, const ApiCall& call, Res
         });
         return;
     }
-    throw ApiError(ErrorKind::NotFound, "There is no operation at " + call.path + ".");
+    throw ApiError(ErrorKind::NotFound, "There is no operation at " + std::string(call.path) + ".");
 }
 
 }  // namespace hr::server

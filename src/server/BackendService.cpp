@@ -17,6 +17,11 @@ Reply internalError(const std::exception& e) {
     return errorReply(ErrorKind::InternalServerError, "The server could not complete the call.");
 }
 
+[[noreturn]] void tooManyCalls() {
+    throw ApiError(ErrorKind::APIClientRequestRateLimitExceeded,
+                   "Too many calls in a short time; slow down.");
+}
+
 }  // namespace
 
 BackendService::BackendService(const ServerSettings& settings, Database& database)
@@ -26,10 +31,10 @@ BackendService::BackendService(const ServerSettings& settings, Database& databas
       sessions_(settings.sessionCacheSeconds),
       passwordWork_(1) {}
 
-std::string BackendService::titleFromHost(const std::string& host) const {
+std::string BackendService::titleFromHost(std::string_view host) const {
     auto dot = host.find('.');
     if (dot == std::string::npos || dot == 0) return {};
-    std::string label = host.substr(0, dot);
+    std::string_view label = host.substr(0, dot);
     for (const auto& title : settings_.titles) {
         if (title.size() != label.size()) continue;
         if (std::equal(title.begin(), title.end(), label.begin(),
@@ -45,12 +50,12 @@ void BackendService::handle(const ApiCall& call, Respond respond) {
     static const std::string kAdmin = "/Admin/";
     try {
         if (call.path.rfind(kAdmin, 0) == 0) {
-            handleAdmin(call.path.substr(kAdmin.size()), call, respond);
+            handleAdmin(std::string(call.path.substr(kAdmin.size())), call, respond);
             return;
         }
         if (call.path.rfind(kClient, 0) != 0)
-            throw ApiError(ErrorKind::NotFound, "There is no operation at " + call.path + ".");
-        const std::string op = call.path.substr(kClient.size());
+            throw ApiError(ErrorKind::NotFound, "There is no operation at " + std::string(call.path) + ".");
+        const std::string_view op = call.path.substr(kClient.size());
         if (op == "LoginWithAndroidDeviceID") return loginWithAndroidDeviceId(call, respond);
         if (op == "LoginWithKongregate") return loginWithKongregate(call, respond);
         if (op == "LoginWithEmailAddress") return loginWithEmailAddress(call, respond);
@@ -64,10 +69,10 @@ void BackendService::handle(const ApiCall& call, Respond respond) {
                                                      "GetLeaderboard",
                                                      "GetLeaderboardAroundPlayer"};
         if (std::find(std::begin(kAuthenticated), std::end(kAuthenticated), op) == std::end(kAuthenticated))
-            throw ApiError(ErrorKind::NotFound, "There is no operation at " + call.path + ".");
+            throw ApiError(ErrorKind::NotFound, "There is no operation at " + std::string(call.path) + ".");
 
         Caller caller = authenticate(call);
-        checkRate("player:" + caller.playerId);
+        if (!rateLimiter_.allowPlayer(caller.playerRef, steadySecondsNow())) tooManyCalls();
         RequestFields f = RequestFields::parse(call.body);
         if (op == "UpdateUserTitleDisplayName") return updateUserTitleDisplayName(caller, f, respond);
         if (op == "UpdateUserData") return updateUserData(caller, f, respond);
@@ -102,13 +107,11 @@ BackendService::Caller BackendService::authenticate(const ApiCall& call) {
     if (session->expiresAt <= unixSecondsNow())
         throw ApiError(ErrorKind::AuthTokenExpired, "The session ticket has expired; log in again.");
     if (session->banned) throw ApiError(ErrorKind::AccountBanned, "The account is banned.");
-    return Caller{session->playerRef, session->playerId, session->titleId};
+    return Caller{session->playerRef, std::move(session->playerId), std::move(session->titleId)};
 }
 
 void BackendService::checkRate(const std::string& key) {
-    if (!rateLimiter_.allow(key, steadySecondsNow()))
-        throw ApiError(ErrorKind::APIClientRequestRateLimitExceeded,
-                       "Too many calls in a short time; slow down.");
+    if (!rateLimiter_.allow(key, steadySecondsNow())) tooManyCalls();
 }
 
 void BackendService::writeThenRespond(std::function<Reply(SqlConnection&)> op, Respond respond) {

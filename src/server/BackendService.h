@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/RateLimiter.h"
@@ -26,12 +27,14 @@
 
 namespace hr::server {
 
+// A call's parts, seen in place in the request, which outlives handle(): copying them cost an
+// allocation each (a save's body is 8 KB) on the network thread.
 struct ApiCall {
-    std::string path;  // "/Client/GetTime"
-    std::string body;
-    std::string authorization;  // X-Authorization, empty when absent
-    std::string secretKey;      // X-SecretKey, empty when absent
-    std::string hostTitle;      // the title the Host header names (TITLEID.example.com), if any
+    std::string_view path;           // "/Client/GetTime"
+    const std::string& body;         // a std::string, since the JSON parser reads up to its NUL
+    std::string_view authorization;  // X-Authorization, empty when absent
+    std::string_view secretKey;      // X-SecretKey, empty when absent
+    std::string hostTitle;           // the title the Host header names (TITLEID.example.com), if any
 };
 
 using Respond = std::function<void(Reply)>;
@@ -43,7 +46,7 @@ class BackendService {
     void handle(const ApiCall& call, Respond respond);
     // The title named by a Host header ("ABCD.backend.example:443" -> "ABCD") when this server
     // serves it; empty otherwise.
-    std::string titleFromHost(const std::string& host) const;
+    std::string titleFromHost(std::string_view host) const;
 
     Database& database() { return db_; }
     const ServerSettings& settings() const { return settings_; }

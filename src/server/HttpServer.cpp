@@ -119,7 +119,7 @@ struct HttpServer::Impl {
     restinio::request_handling_status_t onRequest(const restinio::request_handle_t& req,
                                                   asio::io_context& io) {
         const auto started = std::chrono::steady_clock::now();
-        const std::string path(req->header().path());
+        const std::string_view path = req->header().path();
         const auto method = req->header().method();
 
         if (method == restinio::http_method_get() && path == "/healthz") {
@@ -173,17 +173,21 @@ struct HttpServer::Impl {
             return restinio::request_accepted();
         }
         const auto& fields = req->header();
-        std::string contentType = fields.get_field_or(restinio::http_field::content_type, "");
+        // Header values are read in place (try_get_field) rather than copied (get_field_or).
+        auto field = [&](auto name) -> std::string_view {
+            const std::string* value = fields.try_get_field(name);
+            return value ? std::string_view(*value) : std::string_view{};
+        };
+        const std::string_view contentType = field(restinio::http_field::content_type);
         if (!contentType.empty() && contentType.find("json") == std::string::npos) {
             respond(errorReply(ErrorKind::InvalidContentType, "The body must be application/json."));
             return restinio::request_accepted();
         }
-        ApiCall call;
-        call.path = path;
-        call.body = req->body();
-        call.authorization = fields.get_field_or("X-Authorization", "");
-        call.secretKey = fields.get_field_or("X-SecretKey", "");
-        call.hostTitle = service.titleFromHost(fields.get_field_or(restinio::http_field::host, ""));
+        const ApiCall call{.path = path,
+                           .body = req->body(),
+                           .authorization = field("X-Authorization"),
+                           .secretKey = field("X-SecretKey"),
+                           .hostTitle = service.titleFromHost(field(restinio::http_field::host))};
         service.handle(call, std::move(respond));
         return restinio::request_accepted();
     }
@@ -209,7 +213,8 @@ uint16_t HttpServer::start() {
     if (m.settings.port != 0) {
         asio::io_context probeContext;
         asio::ip::tcp::acceptor probe(probeContext);
-        const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(m.settings.bindAddress), m.settings.port);
+        const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(m.settings.bindAddress),
+                                               m.settings.port);
         probe.open(endpoint.protocol());
         probe.set_option(asio::ip::tcp::acceptor::reuse_address(true));
         probe.bind(endpoint);

@@ -6,7 +6,15 @@
 namespace hr::server {
 
 bool RateLimiter::allow(const std::string& key, double now) {
-    Shard& shard = shards_[std::hash<std::string>{}(key) % shards_.size()];
+    return take(keyShards_[std::hash<std::string>{}(key) % keyShards_.size()], key, now);
+}
+
+bool RateLimiter::allowPlayer(int64_t playerRef, double now) {
+    return take(playerShards_[static_cast<uint64_t>(playerRef) % playerShards_.size()], playerRef, now);
+}
+
+template <class Key>
+bool RateLimiter::take(Shard<Key>& shard, const Key& key, double now) {
     std::lock_guard lock(shard.mutex);
     auto [it, inserted] = shard.buckets.try_emplace(key, Bucket{burst_, now});
     Bucket& b = it->second;
@@ -18,7 +26,8 @@ bool RateLimiter::allow(const std::string& key, double now) {
     return allowed;
 }
 
-void RateLimiter::prune(Shard& shard, double now) {
+template <class Key>
+void RateLimiter::prune(Shard<Key>& shard, double now) {
     // A bucket that has refilled completely behaves exactly like a missing one.
     std::erase_if(shard.buckets, [&](const auto& entry) {
         return entry.second.tokens + (now - entry.second.updated) * perSecond_ >= burst_;

@@ -6,6 +6,7 @@
 // to stop a runaway client, and that bound is enough for it (sticky sessions make it exact).
 
 #include <array>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -17,23 +18,32 @@ class RateLimiter {
     RateLimiter(double perSecond, double burst) : perSecond_(perSecond), burst_(burst) {}
 
     // Takes one token for `key` at time `nowSeconds` (any steady clock); false when none is left.
+    // Logins are limited by what they name.
     bool allow(const std::string& key, double nowSeconds);
+    // The same for the calls of a logged-in player, whichever of his tickets they carry. Keyed by
+    // the player's number, so that the busiest path builds and hashes no text.
+    bool allowPlayer(int64_t playerRef, double nowSeconds);
 
   private:
     struct Bucket {
         double tokens;
         double updated;
     };
+    template <class Key>
     struct Shard {
         std::mutex mutex;
-        std::unordered_map<std::string, Bucket> buckets;
+        std::unordered_map<Key, Bucket> buckets;
         size_t insertsSincePrune = 0;
     };
-    void prune(Shard& shard, double now);
+    template <class Key>
+    bool take(Shard<Key>& shard, const Key& key, double now);
+    template <class Key>
+    void prune(Shard<Key>& shard, double now);
 
     double perSecond_;
     double burst_;
-    std::array<Shard, 16> shards_;
+    std::array<Shard<std::string>, 16> keyShards_;
+    std::array<Shard<int64_t>, 16> playerShards_;
 };
 
 }  // namespace hr::server
