@@ -115,23 +115,8 @@ void runPlayers(const Options& o, int first, int count, Clock::time_point start,
     };
     std::deque<DueCall> backlog;
     int round = 0;
-    while (Clock::now() < end) {
-        const double now = std::chrono::duration<double>(Clock::now() - start).count();
-        for (int i = 0; i < count; ++i) {
-            Player& p = players[i];
-            if (p.ticket.empty()) continue;
-            for (int k = 0; k < KindCount; ++k) {
-                if (p.next[k] > now) continue;
-                if (!o.only.empty() && o.only != kKindFlags[k]) {
-                    p.next[k] = 1e18;
-                    continue;
-                }
-                backlog.push_back({i, k,
-                                   start + std::chrono::duration_cast<Clock::duration>(
-                                               std::chrono::duration<double>(p.next[k]))});
-                p.next[k] += kPeriodSeconds[k] / o.speedup;
-            }
-        }
+    // Hands due calls to libcurl while it has a connection free; true when it sent any.
+    auto sendFromBacklog = [&] {
         bool sent = false;
         while (!backlog.empty() && client.pendingCount() < static_cast<size_t>(o.connections)) {
             const DueCall call = backlog.front();
@@ -170,15 +155,35 @@ void runPlayers(const Options& o, int first, int count, Clock::time_point start,
                 std::chrono::seconds(30));
             sent = true;
         }
+        return sent;
+    };
+    while (Clock::now() < end) {
+        const double now = std::chrono::duration<double>(Clock::now() - start).count();
+        for (int i = 0; i < count; ++i) {
+            Player& p = players[i];
+            if (p.ticket.empty()) continue;
+            for (int k = 0; k < KindCount; ++k) {
+                if (p.next[k] > now) continue;
+                if (!o.only.empty() && o.only != kKindFlags[k]) {
+                    p.next[k] = 1e18;
+                    continue;
+                }
+                backlog.push_back({i, k,
+                                   start + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(p.next[k]))});
+                p.next[k] += kPeriodSeconds[k] / o.speedup;
+            }
+        }
+        const bool sent = sendFromBacklog();
         if (client.poll() == 0 && !sent) std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
-    // Calls still waiting at the end never got a connection: they count as unanswered.
-    for (const DueCall& call : backlog)
-        if (call.due >= measureFrom) {
-            ++results.errors[call.kind];
-            ++results.errorsByStatus[0];
-        }
-    while (client.pendingCount() > 0) client.poll();
+    // Calls that fell due inside the window but still wait for a connection are sent and
+    // answered too, their latency counted from when they fell due: counting them as
+    // unanswered reported a server that was merely behind as one that lost calls.
+    while (!backlog.empty() || client.pendingCount() > 0) {
+        const bool sent = sendFromBacklog();
+        if (client.poll() == 0 && !sent) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
 }
 
 // User plus system CPU seconds a process has used so far, from /proc; 0 if it cannot be read.
@@ -307,8 +312,8 @@ int main(int argc, char** argv) {
                 o.players * o.speedup * perPlayer);
     if (o.serverPid) {
         const double cpu = cpuAtEnd - cpuAtMeasureFrom;
-        std::printf("server CPU over the measured window: %.1f s, %.0f us per request, %.2f cores busy\n", cpu,
-                    cpu * 1e6 / std::max(1.0, rps * o.duration), cpu / o.duration);
+        std::printf("server CPU over the measured window: %.1f s, %.0f us per request, %.2f cores busy\n",
+                    cpu, cpu * 1e6 / std::max(1.0, rps * o.duration), cpu / o.duration);
     }
     return 0;
 }
