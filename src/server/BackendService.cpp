@@ -60,15 +60,8 @@ void BackendService::handle(const ApiCall& call, Respond respond) {
         if (op == "LoginWithKongregate") return loginWithKongregate(call, respond);
         if (op == "LoginWithEmailAddress") return loginWithEmailAddress(call, respond);
 
-        static const char* const kAuthenticated[] = {"UpdateUserTitleDisplayName",
-                                                     "UpdateUserData",
-                                                     "GetUserData",
-                                                     "GetTime",
-                                                     "GetTitleData",
-                                                     "UpdatePlayerStatistics",
-                                                     "GetLeaderboard",
-                                                     "GetLeaderboardAroundPlayer"};
-        if (std::find(std::begin(kAuthenticated), std::end(kAuthenticated), op) == std::end(kAuthenticated))
+        const auto authenticated = kClientOperations.begin() + kLoginOperationCount;
+        if (std::find(authenticated, kClientOperations.end(), op) == kClientOperations.end())
             throw ApiError(ErrorKind::NotFound, "There is no operation at " + std::string(call.path) + ".");
 
         Caller caller = authenticate(call);

@@ -5,6 +5,7 @@
 // calling (network) thread, writes answer from the database writer after their commit, and
 // password checks from a small pool of their own.
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -26,6 +27,21 @@
 #include "server/storage/Records.h"
 
 namespace hr::server {
+
+// The operations answered at "/Client/<name>": the logins first, then those that need a session
+// ticket.
+inline constexpr std::array<std::string_view, 11> kClientOperations = {"LoginWithAndroidDeviceID",
+                                                                       "LoginWithKongregate",
+                                                                       "LoginWithEmailAddress",
+                                                                       "UpdateUserTitleDisplayName",
+                                                                       "UpdateUserData",
+                                                                       "GetUserData",
+                                                                       "GetTime",
+                                                                       "GetTitleData",
+                                                                       "UpdatePlayerStatistics",
+                                                                       "GetLeaderboard",
+                                                                       "GetLeaderboardAroundPlayer"};
+inline constexpr size_t kLoginOperationCount = 3;
 
 // A call's parts, seen in place in the request, which outlives handle(): copying them cost an
 // allocation each (a save's body is 8 KB) on the network thread.

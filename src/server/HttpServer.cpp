@@ -62,22 +62,16 @@ void send(const restinio::request_handle_t& req, int status, std::string body, c
 // caller cannot grow the metrics without bound. The labels live as long as the process, so a
 // request's answer can refer to its label without a copy.
 const std::string& operationLabel(std::string_view path) {
-    static const std::string known[] = {"LoginWithAndroidDeviceID",
-                                        "LoginWithKongregate",
-                                        "LoginWithEmailAddress",
-                                        "UpdateUserTitleDisplayName",
-                                        "UpdateUserData",
-                                        "GetUserData",
-                                        "GetTime",
-                                        "GetTitleData",
-                                        "UpdatePlayerStatistics",
-                                        "GetLeaderboard",
-                                        "GetLeaderboardAroundPlayer"};
+    static const auto known = [] {
+        std::array<std::string, kClientOperations.size()> labels;
+        for (size_t i = 0; i < labels.size(); ++i) labels[i] = std::string(kClientOperations[i]);
+        return labels;
+    }();
     static const std::string admin = "admin", unknown = "unknown";
     constexpr std::string_view kClient = "/Client/";
     if (path.starts_with(kClient))
-        for (const std::string& k : known)
-            if (path.substr(kClient.size()) == k) return k;
+        for (size_t i = 0; i < known.size(); ++i)
+            if (path.substr(kClient.size()) == kClientOperations[i]) return known[i];
     if (path.starts_with("/Admin/")) return admin;
     return unknown;
 }
