@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts heroes-road-server on a fresh SQLite file, pinned to two cores (0 and 1), and drives it
-# with hr_server_load on the other cores (LOAD_CORES, e.g. 2-13 to leave core 14 to other work).
+# Starts heroes-road-server on a fresh SQLite file, pinned to two cores (SERVER_CORES, 0,1 unless
+# given), and drives it with hr_server_load on the other cores (LOAD_CORES, e.g. 2-13 to leave
+# core 14 to other work; two runs side by side need cores of their own each).
 # Extra arguments go to the load tool:
 #   bench/server/run_load.sh --players 20000 --speedup 6 --duration 30
 #   LOAD_DIR=/dev/shm bench/server/run_load.sh --players 20000 --speedup 6 --duration 30
@@ -23,13 +24,14 @@ for name in 总波数 击杀敌人 花费的资金（每日） 挑战地图击�
 done
 "$server" --db "$work/load.sqlite" admin define-statistic LOAD 最高波数 Last Month >/dev/null
 "$server" --db "$work/load.sqlite" admin define-statistic LOAD 花费的资金（总计） Last Never >/dev/null
-taskset -c 0,1 "$server" --db "$work/load.sqlite" --port 0 --port-file "$work/port" --title LOAD \
+server_cores=${SERVER_CORES:-0,1}
+taskset -c "$server_cores" "$server" --db "$work/load.sqlite" --port 0 --port-file "$work/port" --title LOAD \
   --threads ${SERVER_THREADS:-2} --rate-limit 100 --rate-burst 200 2>"$work/server.log" &
 server_pid=$!
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
 port=$(cat "$work/port")
 load_cores=${LOAD_CORES:-2-$((cores - 1))}
-echo "server on port $port, pinned to cores 0-1; load on cores $load_cores"
+echo "server on port $port, pinned to cores $server_cores; load on cores $load_cores"
 # PERF_OUT=file records a CPU profile of the server with call graphs (PERF_SECONDS long, from
 # PERF_DELAY seconds after the load starts, which should fall in the measured window).
 if [ -n "${PERF_OUT:-}" ]; then
