@@ -306,8 +306,9 @@ void Enemy::update() {
     Transform& body = transform();
     body.setPosition(Vec3::moveTowards(body.position(), target, dt * useMoveSpeed));
     // Walking straight at a waypoint it already faces, an enemy keeps facing it: the turn only
-    // needs working out until it has come round (and again for every new waypoint).
-    if (facingWaypoint != onPathNum) {
+    // needs working out until it has come round (and again for every new waypoint). Facing is for
+    // the eye alone (nothing the game decides reads it), so without a screen it waits for one.
+    if (facingWaypoint != onPathNum && UtilityMethods::screenIsShown()) {
         Quaternion turned = UtilityMethods::SmoothlyLook(body, target);
         if (std::fabs(Quaternion::dot(turned, body.localRotation)) > 0.9999999f) facingWaypoint = onPathNum;
         body.localRotation = turned;

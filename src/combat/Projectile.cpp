@@ -2,6 +2,7 @@
 
 #include "combat/Enemy.h"
 #include "combat/EnemyManager.h"
+#include "combat/UtilityMethods.h"
 #include "core/GameManager.h"
 #include "core/Tower.h"
 #include "core/TowerSubClass.h"
@@ -44,7 +45,8 @@ void Projectile::update() {
 
     Vec3 here = transform().position();
     if (Vec3::distance(here, aim) > hitDistance && spawnTimer <= 1.0f) {
-        transform().lookAt(aim);
+        // Pointing along the flight is for the eye alone: the flight itself moves straight at the aim.
+        if (UtilityMethods::screenIsShown()) transform().lookAt(aim);
         transform().setPosition(Vec3::moveTowards(here, aim, step));
         return;
     }

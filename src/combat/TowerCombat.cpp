@@ -171,9 +171,12 @@ void Tower::update() {
         focus && focus->currHp >= 0 && targetEnemy != focus && Vec3::distance(here, focus->transform().position()) <= range)
         targetEnemy = focus;
 
-    Vec3 aim = targetEnemy->transform().position();
-    aim.y = here.y;
-    transform().localRotation = UtilityMethods::SmoothlyLook(transform(), aim);
+    // Facing the target is for the eye alone; the shot leaves from the hero's position either way.
+    if (UtilityMethods::screenIsShown()) {
+        Vec3 aim = targetEnemy->transform().position();
+        aim.y = here.y;
+        transform().localRotation = UtilityMethods::SmoothlyLook(transform(), aim);
+    }
 
     if (attSpeedTimer >= getAttSpeed(false)) {
         attSpeedTimer = 0;

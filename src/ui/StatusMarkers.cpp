@@ -1,6 +1,7 @@
 #include "ui/StatusMarkers.h"
 
 #include "combat/Enemy.h"
+#include "combat/UtilityMethods.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Visual.h"
 
@@ -37,7 +38,8 @@ bool EnemyMarker::followWhile(bool effectHolds) {
         gameObject->setActive(false);
         return false;
     }
-    follow(*e);
+    // Where a marker stands is for the eye alone: without a screen it only keeps its time.
+    if (UtilityMethods::screenIsShown()) follow(*e);
     return true;
 }
 
@@ -71,7 +73,7 @@ void GoldLustMark::follow(const Enemy& e) {
 
 void GoldLustMark::update() {
     const Enemy* e = targetEnemy.get();
-    if (!followWhile(e && e->goldLustMark != 1)) return;
+    if (!followWhile(e && e->goldLustMark != 1) || !UtilityMethods::screenIsShown()) return;
     transform().localRotation =
         transform().localRotation * Quaternion::angleAxis(180.0f * scene().deltaTime(), Vec3::up());
 }
