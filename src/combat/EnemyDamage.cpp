@@ -2,6 +2,7 @@
 
 #include "combat/Enemy.h"
 #include "combat/EnemyManager.h"
+#include "combat/UtilityMethods.h"
 #include "combat/GoldDrop.h"
 #include "combat/TowerManager.h"
 #include "core/GameManager.h"
@@ -73,9 +74,11 @@ void Enemy::spawnSkillParticles(const std::vector<GameObject*>& _thisPool) {
     }
 }
 
+// Hit particles and floating texts are for the eye alone; without a screen they are not shown
+// (nor do their animations draw from the random stream).
 void Enemy::showDamageText(const std::string& text, int fontSize, const Color& color) {
     UIManager* ui = UIManager::Instance;
-    if (!ui || !uiFollower) return;
+    if (!ui || !uiFollower || !UtilityMethods::screenIsShown()) return;
     GameObject* t = UIManager::getPoolObject(ui->dmgTextPool);
     if (!t) return;
     t->setParent(&uiFollower->gameObject(), false);
@@ -134,25 +137,24 @@ void Enemy::takeDamage(double _dmg, bool _isCrit, Tower* _fromTower, bool _initA
                 break;
             }
 
-    if (ui) {
+    if (ui && UtilityMethods::screenIsShown()) {
         const std::vector<GameObject*>* pool = &ui->bloodPool;
         if (_isCrit) pool = type == 1 ? &ui->meleeCritPool : type == 2 ? &ui->rangeCritPool : &ui->mageCritPool;
         if (GameObject* p = UIManager::getPoolObject(*pool)) {
             p->transform.setPosition(transform().position() + Vec3{0, 0.5f, 0});
             p->setActive(true);
         }
-    }
-
-    if (armorHp > 0) {
-        showDamageText("-armor", 18, UIManager::colorPuke);
-    } else {
-        std::string text = "-" + UIManager::convertNumberFormat(formatNumber(dmg, NumberForm::Whole));
-        if (_isCrit)
-            showDamageText(text, 28, UIManager::colorYellow);
-        else if (_fromSkill)
-            showDamageText(text, 24, UIManager::colorCyan);
-        else
-            showDamageText(text, 20, UIManager::colorWhite);
+        if (armorHp > 0) {
+            showDamageText("-armor", 18, UIManager::colorPuke);
+        } else {
+            std::string text = "-" + UIManager::convertNumberFormat(formatNumber(dmg, NumberForm::Whole));
+            if (_isCrit)
+                showDamageText(text, 28, UIManager::colorYellow);
+            else if (_fromSkill)
+                showDamageText(text, 24, UIManager::colorCyan);
+            else
+                showDamageText(text, 20, UIManager::colorWhite);
+        }
     }
     if (armorHp > 0) armorHp -= 1;
 
