@@ -224,27 +224,7 @@ void Enemy::makeGoIdle() {
     if (animator) animator->play("Idle");
 }
 
-void Enemy::update() {
-    const UIManager* ui = UIManager::Instance;
-    if (ui && (ui->gameIsPaused || (ui->defeatPanel && ui->defeatPanel->activeSelf()))) return;
-    if (currHp <= 0) return;
-
-    const float dt = scene().deltaTime() * GameManager::Instance->settings2xSpeed;
-    const std::vector<Vec3>& route = path();
-
-    if (waitToMoveTimer > 0) {
-        waitToMoveTimer -= dt;
-        if (waitToMoveTimer > 0) return;
-        placeAt(route.front());
-        isInGameArea = true;
-        if (animator) animator->play("Run");
-    }
-
-    if (skillNum == 5) {
-        skillTeleportTimer -= dt;
-        if (skillTeleportTimer <= 0 && !isConfused) teleportForward();
-    }
-
+bool Enemy::runStatusTimers(float dt) {
     if (isFrosted) {
         frostedTimer -= dt;
         if (frostedTimer <= 0) {
@@ -264,7 +244,7 @@ void Enemy::update() {
             setUseMoveSpeed(calcUseMoveSpeed());
         }
     }
-    if (currHp <= 0) return;
+    if (currHp <= 0) return false;
     if (isStunned) {
         stunnedTimer -= dt;
         if (stunnedTimer <= 0) {
@@ -295,8 +275,34 @@ void Enemy::update() {
     }
     if (isStunned || isFrozen) {
         if (animator && !animator->isPlaying("Idle")) animator->play("Idle");
-        return;
+        return false;
     }
+    return true;
+}
+
+void Enemy::update() {
+    const UIManager* ui = UIManager::Instance;
+    if (ui && (ui->gameIsPaused || (ui->defeatPanel && ui->defeatPanel->activeSelf()))) return;
+    if (currHp <= 0) return;
+
+    const float dt = scene().deltaTime() * GameManager::Instance->settings2xSpeed;
+    const std::vector<Vec3>& route = path();
+
+    if (waitToMoveTimer > 0) {
+        waitToMoveTimer -= dt;
+        if (waitToMoveTimer > 0) return;
+        placeAt(route.front());
+        isInGameArea = true;
+        if (animator) animator->play("Run");
+    }
+
+    if (skillNum == 5) {
+        skillTeleportTimer -= dt;
+        if (skillTeleportTimer <= 0 && !isConfused) teleportForward();
+    }
+
+    // Most enemies are under no effect most of the time: one test instead of six.
+    if (hasTimedStatus() && !runStatusTimers(dt)) return;
 
     if (onPathNum >= static_cast<int>(route.size())) {
         reachedEndOfPath();

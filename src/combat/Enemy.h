@@ -127,6 +127,12 @@ private:
     // whatever ends its life or takes it off the field wakes them, so that they hide on time.
     void wakeOverlay();
     void teleportForward();
+    bool hasTimedStatus() const {
+        return isFrosted | isBleeding | isStunned | isLightninged | isConfused | isFrozen;
+    }
+    // Counts down the status effects; false when the enemy does not walk this frame (a bleed
+    // killed it, or it is stunned or frozen).
+    bool runStatusTimers(float dt);
     // Every change of the walking speed goes through here, for EnemyManager::fastestWalk.
     void setUseMoveSpeed(float speed);
     void reachedEndOfPath();
