@@ -93,7 +93,8 @@ TEST(FlatJsonWriter, EscapesWhatJsonRequiresAndReadsBack) {
     w.add("b", true);
     std::string text = std::move(w).finish();
     EXPECT_NE(text.find("\"f\":1.15"), std::string::npos);
-    EXPECT_NE(text.find("玩家"), std::string::npos);  // non-ASCII stays UTF-8
+    EXPECT_NE(text.find(R"("s":"quote\" back\\ nul\u0000\u001f tab\t 玩家")"), std::string::npos)
+        << text;  // non-ASCII stays UTF-8
     std::string error;
     auto o = parseFlatJsonObject(text, &error);
     ASSERT_TRUE(o) << error;
