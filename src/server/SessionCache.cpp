@@ -27,13 +27,9 @@ SessionCache::Key SessionCache::keyOf(std::string_view ticket) const {
 std::shared_ptr<const records::Session> SessionCache::find(std::string_view ticket, double now) {
     const Key key = keyOf(ticket);
     std::lock_guard lock(mutex_);
-    auto it = entries_.find(key);
-    if (it == entries_.end()) return nullptr;
-    if (now - it->second.fetched >= lifetime_) {
-        entries_.erase(it);
-        return nullptr;
-    }
-    return it->second.session;
+    const Entry* entry = entries_.find(key);
+    if (!entry || now - entry->fetched >= lifetime_) return nullptr;
+    return entry->session;
 }
 
 std::shared_ptr<const records::Session> SessionCache::remember(std::string_view ticket,
@@ -42,7 +38,7 @@ std::shared_ptr<const records::Session> SessionCache::remember(std::string_view 
     if (lifetime_ <= 0) return shared;
     const Key key = keyOf(ticket);
     std::lock_guard lock(mutex_);
-    entries_.insert_or_assign(key, Entry{shared, now});
+    entries_.insertOrAssign(key, Entry{shared, now});
     if (++insertsSincePrune_ >= 4096) dropStale(now);
     return shared;
 }
@@ -53,7 +49,7 @@ void SessionCache::clear() {
 }
 
 void SessionCache::dropStale(double now) {
-    std::erase_if(entries_, [&](const auto& entry) { return now - entry.second.fetched >= lifetime_; });
+    entries_.eraseIf([&](const Key&, const Entry& entry) { return now - entry.fetched >= lifetime_; });
     insertsSincePrune_ = 0;
 }
 

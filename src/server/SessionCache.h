@@ -16,8 +16,8 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
-#include <unordered_map>
 
+#include "server/FlatHashMap.h"
 #include "server/storage/Records.h"
 
 namespace hr::server {
@@ -50,7 +50,7 @@ class SessionCache {
     double lifetime_;
     std::array<unsigned char, 16> hashKey_{};
     std::mutex mutex_;
-    std::unordered_map<Key, Entry, KeyHash> entries_;
+    FlatHashMap<Key, Entry, KeyHash> entries_;  // stale entries stay until overwritten or dropped
     size_t insertsSincePrune_ = 0;
 };
 
