@@ -72,7 +72,9 @@ class BackendService {
     // queues copy none of its texts. Every copy holds the session its names refer to.
     struct Caller {
         explicit Caller(std::shared_ptr<const records::Session> s)
-            : session(std::move(s)), playerRef(session->playerRef), playerId(session->playerId),
+            : session(std::move(s)),
+              playerRef(session->playerRef),
+              playerId(session->playerId),
               titleId(session->titleId) {}
         std::shared_ptr<const records::Session> session;
         int64_t playerRef;

@@ -29,9 +29,8 @@ bool RateLimiter::take(Shard<Key>& shard, const Key& key, double now) {
 template <class Key>
 void RateLimiter::prune(Shard<Key>& shard, double now) {
     // A bucket that has refilled completely behaves exactly like a missing one.
-    shard.buckets.eraseIf([&](const Key&, const Bucket& b) {
-        return b.tokens + (now - b.updated) * perSecond_ >= burst_;
-    });
+    shard.buckets.eraseIf(
+        [&](const Key&, const Bucket& b) { return b.tokens + (now - b.updated) * perSecond_ >= burst_; });
     shard.insertsSincePrune = 0;
 }
 

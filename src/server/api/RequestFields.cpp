@@ -105,9 +105,6 @@ struct ParsedBody {
 }  // namespace
 
 RequestFields RequestFields::parse(const std::string& body) {
-    // The chunks after the first are sized to the body, which the values' texts seldom exceed.
-    // RapidJSON's default chunk of 64 KB made each parse allocate and free 64 KB, and glibc
-    // sweeps all its small free lists on every free that large.
     // A body without fields ("{}" for most reads) shares one empty object and parses nothing.
     static const std::shared_ptr<const JsonDocument> noFields = [] {
         auto parsed = std::make_shared<ParsedBody>(0);
@@ -119,6 +116,9 @@ RequestFields RequestFields::parse(const std::string& body) {
     if (first == std::string::npos ||
         (body.compare(first, 2, "{}") == 0 && body.find_first_not_of(kBlank, first + 2) == std::string::npos))
         return RequestFields(noFields, noFields.get(), "");
+    // The chunks after the first are sized to the body, which the values' texts seldom exceed.
+    // RapidJSON's default chunk of 64 KB made each parse allocate and free 64 KB, and glibc
+    // sweeps all its small free lists on every free that large.
     auto parsed = std::make_shared<ParsedBody>(body.size() + 1024);
     std::shared_ptr<JsonDocument> document(parsed, &parsed->document);
     // RapidJSON reads long strings (a save is 8 KB of text) several times faster than the
