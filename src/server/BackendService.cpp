@@ -86,12 +86,12 @@ BackendService::Caller BackendService::authenticate(const ApiCall& call) {
     if (call.authorization.empty())
         throw ApiError(ErrorKind::NotAuthenticated, "This call needs the X-Authorization header of a login.");
     const double now = steadySecondsNow();
-    auto session = sessions_.find(call.authorization, now);
+    std::shared_ptr<const records::Session> session = sessions_.find(call.authorization, now);
     if (!session) {
         const std::string ticketHash = sha256Hex(call.authorization);
-        session = db_.read([&](SqlConnection& c) { return records::findSession(c, ticketHash); });
-        if (!session) throw ApiError(ErrorKind::InvalidSessionTicket, "The session ticket is not valid.");
-        sessions_.remember(call.authorization, *session, now);
+        auto stored = db_.read([&](SqlConnection& c) { return records::findSession(c, ticketHash); });
+        if (!stored) throw ApiError(ErrorKind::InvalidSessionTicket, "The session ticket is not valid.");
+        session = sessions_.remember(call.authorization, std::move(*stored), now);
     }
     // A ticket works only for the title it was issued for, and only while this server serves it.
     if (!settings_.titles.count(session->titleId) ||
@@ -100,7 +100,7 @@ BackendService::Caller BackendService::authenticate(const ApiCall& call) {
     if (session->expiresAt <= unixSecondsNow())
         throw ApiError(ErrorKind::AuthTokenExpired, "The session ticket has expired; log in again.");
     if (session->banned) throw ApiError(ErrorKind::AccountBanned, "The account is banned.");
-    return Caller{session->playerRef, std::move(session->playerId), std::move(session->titleId)};
+    return Caller(std::move(session));
 }
 
 void BackendService::checkRate(const std::string& key) {

@@ -68,10 +68,18 @@ class BackendService {
     const ServerSettings& settings() const { return settings_; }
 
   private:
+    // The caller's session, shared with the session cache, so that a call and the writes it
+    // queues copy none of its texts. Every copy holds the session its names refer to.
     struct Caller {
-        int64_t playerRef = 0;
-        std::string playerId;
-        std::string titleId;
+        explicit Caller(std::shared_ptr<const records::Session> s)
+            : session(std::move(s)),
+              playerRef(session->playerRef),
+              playerId(session->playerId),
+              titleId(session->titleId) {}
+        std::shared_ptr<const records::Session> session;
+        int64_t playerRef;
+        const std::string& playerId;
+        const std::string& titleId;
     };
     using TitleData = std::vector<std::pair<std::string, std::string>>;
 

@@ -1,5 +1,6 @@
 // The eleven client operations of the protocol.
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -248,8 +249,11 @@ Reply BackendService::getUserData(const Caller& caller, RequestFields& f) {
 Reply BackendService::getTime(RequestFields& f) {
     f.finish();
     // The one answer every player asks for several times a minute: written as text, since a
-    // JSON value of one field cost more than the rest of the call.
-    return okReplyOfText("{\"Time\":\"" + isoUtc(unixMillisNow()) + "\"}");
+    // JSON value of one field cost more than the rest of the call, and in place, so that the
+    // answer's body is its only allocation.
+    char data[] = "{\"Time\":\"YYYY-MM-DDTHH:MM:SS.mmmZ\"}";
+    writeIsoUtc(unixMillisNow(), data + std::strlen("{\"Time\":\""));
+    return okReplyOfText(std::string_view(data, sizeof data - 1));
 }
 
 Reply BackendService::getTitleData(const std::string& titleId, RequestFields& f) {

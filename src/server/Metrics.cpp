@@ -6,10 +6,10 @@
 
 namespace hr::server {
 
-void Metrics::recordRequest(const std::string& operation, int status, const char* error, double seconds) {
+void Metrics::recordRequest(std::string_view operation, int status, const char* error, double seconds) {
     std::lock_guard lock(mutex_);
     ++requests_[{operation, status}];
-    if (error && *error) ++errors_[error];
+    if (error && *error) ++errors_[std::string_view(error)];
     size_t bucket = 0;
     while (bucket < kBuckets.size() && seconds > kBuckets[bucket]) ++bucket;
     ++latency_[bucket];

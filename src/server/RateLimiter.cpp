@@ -16,8 +16,8 @@ bool RateLimiter::allowPlayer(int64_t playerRef, double now) {
 template <class Key>
 bool RateLimiter::take(Shard<Key>& shard, const Key& key, double now) {
     std::lock_guard lock(shard.mutex);
-    auto [it, inserted] = shard.buckets.try_emplace(key, Bucket{burst_, now});
-    Bucket& b = it->second;
+    auto [bucket, inserted] = shard.buckets.tryEmplace(key, Bucket{burst_, now});
+    Bucket& b = *bucket;
     b.tokens = std::min(burst_, b.tokens + (now - b.updated) * perSecond_);
     b.updated = now;
     bool allowed = b.tokens >= 1.0;
@@ -29,9 +29,8 @@ bool RateLimiter::take(Shard<Key>& shard, const Key& key, double now) {
 template <class Key>
 void RateLimiter::prune(Shard<Key>& shard, double now) {
     // A bucket that has refilled completely behaves exactly like a missing one.
-    std::erase_if(shard.buckets, [&](const auto& entry) {
-        return entry.second.tokens + (now - entry.second.updated) * perSecond_ >= burst_;
-    });
+    shard.buckets.eraseIf(
+        [&](const Key&, const Bucket& b) { return b.tokens + (now - b.updated) * perSecond_ >= burst_; });
     shard.insertsSincePrune = 0;
 }
 

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <unordered_map>
+
+#include "server/FlatHashMap.h"
 
 namespace hr::server {
 
@@ -26,13 +27,13 @@ class RateLimiter {
 
   private:
     struct Bucket {
-        double tokens;
-        double updated;
+        double tokens = 0;
+        double updated = 0;
     };
     template <class Key>
     struct Shard {
         std::mutex mutex;
-        std::unordered_map<Key, Bucket> buckets;
+        FlatHashMap<Key, Bucket> buckets;
         size_t insertsSincePrune = 0;
     };
     template <class Key>

@@ -1,8 +1,8 @@
 #include "server/ServerTime.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 
 #include "platform/DateTime.h"
 
@@ -13,17 +13,38 @@ int64_t unixMillisNow() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::string isoUtc(int64_t unixMillis) {
+void writeIsoUtc(int64_t unixMillis, char* out) {
     int64_t seconds = unixMillis / 1000;
     int millis = static_cast<int>(unixMillis % 1000);
     if (millis < 0) {
         millis += 1000;
         --seconds;
     }
-    DateTime t = DateTime::fromUnixSeconds(seconds);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", t.year(), t.month(), t.day(),
-                  t.hour(), t.minute(), t.second(), millis);
+    const DateTime t = DateTime::fromUnixSeconds(seconds);
+    // Digits written directly rather than through snprintf, which parses its format on every
+    // call. Years past 9999 do not fit the form and are clamped to it.
+    auto digits = [out](size_t at, int value, int count) {
+        for (int i = count - 1; i >= 0; --i, value /= 10) out[at + i] = static_cast<char>('0' + value % 10);
+    };
+    digits(0, std::clamp(t.year(), 0, 9999), 4);
+    out[4] = '-';
+    digits(5, t.month(), 2);
+    out[7] = '-';
+    digits(8, t.day(), 2);
+    out[10] = 'T';
+    digits(11, t.hour(), 2);
+    out[13] = ':';
+    digits(14, t.minute(), 2);
+    out[16] = ':';
+    digits(17, t.second(), 2);
+    out[19] = '.';
+    digits(20, millis, 3);
+    out[23] = 'Z';
+}
+
+std::string isoUtc(int64_t unixMillis) {
+    std::string text(kIsoUtcChars, ' ');
+    writeIsoUtc(unixMillis, text.data());
     return text;
 }
 

@@ -18,6 +18,10 @@ inline double steadySecondsNow() {
 }
 // "2026-12-23T12:34:56.789Z"
 std::string isoUtc(int64_t unixMillis);
+// The same written over the kIsoUtcChars characters at `out` (no NUL), for answers that build
+// their text in place.
+inline constexpr size_t kIsoUtcChars = 24;
+void writeIsoUtc(int64_t unixMillis, char* out);
 // Strictly increasing across this process; ranks equal statistic values by who reached them first.
 int64_t nextReachOrder();
 

@@ -24,24 +24,23 @@ SessionCache::Key SessionCache::keyOf(std::string_view ticket) const {
     return key;
 }
 
-std::optional<records::Session> SessionCache::find(std::string_view ticket, double now) {
+std::shared_ptr<const records::Session> SessionCache::find(std::string_view ticket, double now) {
     const Key key = keyOf(ticket);
     std::lock_guard lock(mutex_);
-    auto it = entries_.find(key);
-    if (it == entries_.end()) return std::nullopt;
-    if (now - it->second.fetched >= lifetime_) {
-        entries_.erase(it);
-        return std::nullopt;
-    }
-    return it->second.session;
+    const Entry* entry = entries_.find(key);
+    if (!entry || now - entry->fetched >= lifetime_) return nullptr;
+    return entry->session;
 }
 
-void SessionCache::remember(std::string_view ticket, const records::Session& session, double now) {
-    if (lifetime_ <= 0) return;
+std::shared_ptr<const records::Session> SessionCache::remember(std::string_view ticket,
+                                                               records::Session session, double now) {
+    auto shared = std::make_shared<const records::Session>(std::move(session));
+    if (lifetime_ <= 0) return shared;
     const Key key = keyOf(ticket);
     std::lock_guard lock(mutex_);
-    entries_.insert_or_assign(key, Entry{session, now});
+    entries_.insertOrAssign(key, Entry{shared, now});
     if (++insertsSincePrune_ >= 4096) dropStale(now);
+    return shared;
 }
 
 void SessionCache::clear() {
@@ -50,7 +49,7 @@ void SessionCache::clear() {
 }
 
 void SessionCache::dropStale(double now) {
-    std::erase_if(entries_, [&](const auto& entry) { return now - entry.second.fetched >= lifetime_; });
+    entries_.eraseIf([&](const Key&, const Entry& entry) { return now - entry.fetched >= lifetime_; });
     insertsSincePrune_ = 0;
 }
 

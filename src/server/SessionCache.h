@@ -13,11 +13,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <string_view>
-#include <unordered_map>
 
+#include "server/FlatHashMap.h"
 #include "server/storage/Records.h"
 
 namespace hr::server {
@@ -27,9 +27,12 @@ class SessionCache {
     // `lifetimeSeconds` 0 keeps nothing.
     explicit SessionCache(double lifetimeSeconds);
 
-    // Times are seconds of any steady clock.
-    std::optional<records::Session> find(std::string_view ticket, double now);
-    void remember(std::string_view ticket, const records::Session& session, double now);
+    // Times are seconds of any steady clock. The session is shared rather than copied, so that a
+    // call and the writes it queues hold it without copying its texts.
+    std::shared_ptr<const records::Session> find(std::string_view ticket, double now);
+    // Returns the session as shared, kept or not.
+    std::shared_ptr<const records::Session> remember(std::string_view ticket, records::Session session,
+                                                     double now);
     void clear();
 
   private:
@@ -38,8 +41,8 @@ class SessionCache {
         size_t operator()(const Key& key) const { return static_cast<size_t>(key[0]); }
     };
     struct Entry {
-        records::Session session;
-        double fetched;
+        std::shared_ptr<const records::Session> session;
+        double fetched = 0;
     };
     Key keyOf(std::string_view ticket) const;
     void dropStale(double now);
@@ -47,7 +50,7 @@ class SessionCache {
     double lifetime_;
     std::array<unsigned char, 16> hashKey_{};
     std::mutex mutex_;
-    std::unordered_map<Key, Entry, KeyHash> entries_;
+    FlatHashMap<Key, Entry, KeyHash> entries_;  // stale entries stay until overwritten or dropped
     size_t insertsSincePrune_ = 0;
 };
 

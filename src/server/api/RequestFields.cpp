@@ -1,5 +1,6 @@
 #include "server/api/RequestFields.h"
 
+#include <cstddef>
 #include <cstring>
 #include <map>
 
@@ -86,25 +87,40 @@ std::map<std::string, const rapidjson::Value*> membersOf(const rapidjson::Value&
     return members;
 }
 
-// A parsed body and the pool its values live in.
+// A parsed body and the pool its values live in. The pool starts in a buffer of its own, and
+// the parser's stacks are taken from it too, so that a small body costs this one allocation;
+// RapidJSON's defaults allocated five more blocks per parse (a chunk, two stacks and an
+// allocator object for each). Larger bodies go on in chunks about their own size.
 struct ParsedBody {
-    explicit ParsedBody(size_t chunkBytes) : pool(chunkBytes), document(&pool) {}
+    static constexpr size_t kInlineBytes = 2048;
+    static constexpr size_t kStackBytes = 256;
+    explicit ParsedBody(size_t chunkBytes)
+        : pool(inlineChunk, sizeof inlineChunk, chunkBytes, &chunks), document(&pool, kStackBytes, &pool) {}
+    alignas(std::max_align_t) char inlineChunk[kInlineBytes];
+    rapidjson::CrtAllocator chunks;
     rapidjson::MemoryPoolAllocator<> pool;
-    rapidjson::Document document;
+    JsonDocument document;
 };
 
 }  // namespace
 
 RequestFields RequestFields::parse(const std::string& body) {
-    // The pool's first chunk is sized to the body, which the values' texts seldom exceed.
+    // A body without fields ("{}" for most reads) shares one empty object and parses nothing.
+    static const std::shared_ptr<const JsonDocument> noFields = [] {
+        auto parsed = std::make_shared<ParsedBody>(0);
+        parsed->document.SetObject();
+        return std::shared_ptr<const JsonDocument>(parsed, &parsed->document);
+    }();
+    constexpr std::string_view kBlank = " \t\r\n";
+    const size_t first = body.find_first_not_of(kBlank);
+    if (first == std::string::npos ||
+        (body.compare(first, 2, "{}") == 0 && body.find_first_not_of(kBlank, first + 2) == std::string::npos))
+        return RequestFields(noFields, noFields.get(), "");
+    // The chunks after the first are sized to the body, which the values' texts seldom exceed.
     // RapidJSON's default chunk of 64 KB made each parse allocate and free 64 KB, and glibc
     // sweeps all its small free lists on every free that large.
     auto parsed = std::make_shared<ParsedBody>(body.size() + 1024);
-    std::shared_ptr<rapidjson::Document> document(parsed, &parsed->document);
-    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-        document->SetObject();
-        return RequestFields(document, document.get(), "");
-    }
+    std::shared_ptr<JsonDocument> document(parsed, &parsed->document);
     // RapidJSON reads long strings (a save is 8 KB of text) several times faster than the
     // general JSON library, and the handlers read their fields from its tree directly.
     // The parser reads up to the terminating NUL of c_str(), so a NUL inside is refused first.

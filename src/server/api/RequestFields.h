@@ -25,6 +25,10 @@
 
 namespace hr::server {
 
+// A parsed body whose parser stacks come from the same pool as its values.
+using JsonDocument = rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<>,
+                                                rapidjson::MemoryPoolAllocator<>>;
+
 class RequestFields {
   public:
     // An empty body counts as an empty object; anything else must be a JSON object.
@@ -50,14 +54,14 @@ class RequestFields {
     void absorb(const RequestFields& element);
 
   private:
-    RequestFields(std::shared_ptr<const rapidjson::Document> document, const rapidjson::Value* object,
+    RequestFields(std::shared_ptr<const JsonDocument> document, const rapidjson::Value* object,
                   std::string prefix)
         : document_(std::move(document)), object_(object), prefix_(std::move(prefix)) {}
     // The key's value; null when it is absent or null.
     const rapidjson::Value* find(const char* key) const;
     bool checkText(const std::string& key, const std::string& text);
 
-    std::shared_ptr<const rapidjson::Document> document_;
+    std::shared_ptr<const JsonDocument> document_;
     const rapidjson::Value* object_;  // inside document_
     std::string prefix_;
     ErrorDetails details_;
