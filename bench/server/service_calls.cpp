@@ -1,7 +1,8 @@
 // The backend's calls without the network: BackendService::handle on a real SQLite file with a
 // population of players, one benchmark per call of the game's traffic. Each reports the CPU the
 // whole process spent per call (the writer thread included), which is what bounds throughput on
-// the server's two cores; wall time per call shows whether the writer keeps up.
+// the server's two cores, and the writer thread's alone, the one thread every write goes through;
+// wall time per call shows whether the writer keeps up.
 //
 //   build/release/bench/server/hr_bench_service_calls [--benchmark_filter=Save]
 //   HR_BENCH_PLAYERS=100000 build/release/bench/server/hr_bench_service_calls
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -38,6 +40,19 @@ double processCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The CPU time the writer thread (named by Database) has run, from the scheduler's count.
+double writerCpuSeconds() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name != "hr-writer") continue;
+        double nanoseconds = 0;
+        std::ifstream(task.path() / "schedstat") >> nanoseconds;
+        return nanoseconds * 1e-9;
+    }
+    return 0;
 }
 
 // Counts calls in flight so that a benchmark can keep the writer fed and wait for the rest.
@@ -161,6 +176,7 @@ void runCalls(benchmark::State& state, Call kind) {
     std::mt19937 random(42);
     std::uniform_int_distribution<size_t> anyPlayer(0, population.size() - 1);
     const double cpuBefore = processCpuSeconds();
+    const double writerBefore = writerCpuSeconds();
     for (auto _ : state) {
         const size_t player = anyPlayer(random);
         const std::string& ticket = population.ticket(player);
@@ -189,6 +205,8 @@ void runCalls(benchmark::State& state, Call kind) {
     const double cpu = processCpuSeconds() - cpuBefore;
     state.counters["process_cpu_us"] =
         benchmark::Counter(cpu * 1e6 / static_cast<double>(state.iterations()));
+    state.counters["writer_cpu_us"] = benchmark::Counter((writerCpuSeconds() - writerBefore) * 1e6 /
+                                                         static_cast<double>(state.iterations()));
     if (population.failures() > 0) state.SkipWithError("some calls failed");
 }
 

@@ -196,9 +196,9 @@ void BackendService::updateUserData(const Caller& caller, RequestFields& f, Resp
             // Only another server process on the same database can store this player's data
             // between the read and the write; then it is read again and the call applied to that.
             for (;;) {
-                const records::UserData current = records::findUserData(c, caller.playerRef);
+                records::UserData current = records::findUserData(c, caller.playerRef);
                 std::map<std::string, records::UserDataEntry> byKey;
-                for (const auto& entry : current.entries) byKey.emplace(entry.key, entry);
+                for (auto& entry : current.entries) byKey.emplace(entry.key, std::move(entry));
                 for (const auto& [key, value] : updates)
                     byKey.insert_or_assign(key, records::UserDataEntry{key, value, isPublic, nowMs});
                 for (const auto& key : removals) byKey.erase(key);

@@ -2,10 +2,19 @@
 
 #include <future>
 
+#include <pthread.h>
+
 #include "platform/Log.h"
 #include "server/storage/Schema.h"
 
 namespace hr::server {
+
+namespace {
+// Named so that profiles and per-thread CPU counts (top -H, /proc) tell the writer apart.
+void nameThisThread(const char* name) {
+    pthread_setname_np(pthread_self(), name);
+}
+}  // namespace
 
 Database::Database(std::string location, size_t maxBatch)
     : location_(std::move(location)), maxBatch_(maxBatch == 0 ? 1 : maxBatch) {
@@ -100,6 +109,7 @@ constexpr int64_t kWalForcedRestartFrames = 4 * kWalRestartFrames;
 }  // namespace
 
 void Database::checkpointLoop() {
+    nameThisThread("hr-checkpoint");
     std::unique_ptr<SqlConnection> connection;
     bool catchingUp = false;
     int64_t lastCopied = -1;
@@ -143,6 +153,7 @@ WriterStats Database::writerStats() const {
 }
 
 void Database::writerLoop() {
+    nameThisThread("hr-writer");
     std::vector<PendingWrite> batch;
     for (;;) {
         {

@@ -202,7 +202,8 @@ void setBanned(SqlConnection& c, int64_t playerRef, bool banned, const std::stri
 UserData findUserData(SqlConnection& c, int64_t playerRef) {
     auto rows = c.query(kFindUserData, {playerRef});
     if (rows.empty()) return UserData{};
-    return UserData{true, rows.front().integer(0), decodeUserData(rows.front().text(1))};
+    SqlRow& row = rows.front();
+    return UserData{true, row.integer(0), decodeUserData(row.takeText(1))};
 }
 
 bool replaceUserData(SqlConnection& c, int64_t playerRef, const UserData& current, const UserData& next) {

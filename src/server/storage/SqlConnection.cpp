@@ -29,6 +29,11 @@ std::string SqlRow::text(size_t i) const {
     return {};
 }
 
+std::string SqlRow::takeText(size_t i) {
+    if (auto* s = std::get_if<std::string>(&values.at(i))) return std::move(*s);
+    return text(i);
+}
+
 bool isPostgresLocation(const std::string& location) {
     return location.rfind("postgres://", 0) == 0 || location.rfind("postgresql://", 0) == 0;
 }

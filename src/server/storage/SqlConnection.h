@@ -24,6 +24,8 @@ struct SqlRow {
     bool isNull(size_t i) const { return std::holds_alternative<std::nullptr_t>(values.at(i)); }
     int64_t integer(size_t i) const;
     std::string text(size_t i) const;
+    // The text, moved out of the row: for large values read once.
+    std::string takeText(size_t i);
 };
 
 // A statement known to every connection; define them as static objects.

@@ -140,8 +140,9 @@ class SqliteConnection final : public SqlConnection {
             if (const auto* i = std::get_if<int64_t>(&value))
                 rc = sqlite3_bind_int64(p.stmt, index, *i);
             else if (const auto* s = std::get_if<std::string>(&value))
-                rc = sqlite3_bind_text(p.stmt, index, s->data(), static_cast<int>(s->size()),
-                                       SQLITE_TRANSIENT);
+                // Not copied: the value outlives the statement's steps (every caller steps and
+                // resets it before returning, and every parameter is bound anew on each use).
+                rc = sqlite3_bind_text(p.stmt, index, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
             else
                 rc = sqlite3_bind_null(p.stmt, index);
             if (rc != SQLITE_OK) throw SqlError(std::string("SQLite bind: ") + sqlite3_errmsg(db_));

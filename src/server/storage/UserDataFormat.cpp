@@ -31,9 +31,12 @@ std::string encodeUserData(const std::vector<records::UserDataEntry>& entries) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-std::vector<records::UserDataEntry> decodeUserData(std::string_view text) {
+std::vector<records::UserDataEntry> decodeUserData(std::string text) {
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
+    // In place: the strings are unescaped where they stand and scanned 16 bytes at a time. A
+    // reader given a length instead takes the 8 KB of a save one character at a time, which
+    // was most of the cost of a save on the writer.
+    document.ParseInsitu(text.data());
     if (document.HasParseError() || !document.IsObject())
         throw SqlError("a stored user data record is damaged");
     std::vector<records::UserDataEntry> entries;

@@ -14,7 +14,7 @@
 namespace hr::server {
 
 std::string encodeUserData(const std::vector<records::UserDataEntry>& entries);
-// Throws SqlError when the text is not such a record.
-std::vector<records::UserDataEntry> decodeUserData(std::string_view text);
+// Throws SqlError when the text is not such a record. Decodes in the text's own buffer.
+std::vector<records::UserDataEntry> decodeUserData(std::string text);
 
 }  // namespace hr::server
