@@ -43,7 +43,10 @@ struct Options {
     int players = 2000;
     double speedup = 1.0;
     double duration = 20.0;
-    double warmup = 3.0;
+    // Unless given: until every player has made each kind of call once (the slowest comes every
+    // 60 simulated seconds), so that the measured window sees players who have played a while,
+    // whose saves and statistics replace stored ones, as a live server's players mostly are.
+    double warmup = -1;
     int threads = 8;
     int connections = 32;  // per load thread
     std::string
@@ -245,8 +248,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::printf("players %d, speedup %.1f (each simulated player calls %.2f times a second), %d threads\n",
-                o.players, o.speedup, o.speedup * 11.0 / 60.0, o.threads);
+    if (o.warmup < 0) o.warmup = 60.0 / std::max(1.0, o.speedup);
+    std::printf("players %d, speedup %.1f (each simulated player calls %.2f times a second), %d threads, "
+                "warm-up %.0f s\n",
+                o.players, o.speedup, o.speedup * 11.0 / 60.0, o.threads, o.warmup);
 
     std::atomic<int> loggedIn{0};
     std::vector<Results> results(o.threads);
