@@ -1,5 +1,6 @@
 #include "platform/json/FlatJson.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -310,31 +311,46 @@ void FlatJsonWriter::key(std::string_view k) {
     out_.push_back(':');
 }
 
-void FlatJsonWriter::add(std::string_view k, bool value) {
-    key(k);
+void FlatJsonWriter::identifierKey(std::string_view identifier) {
+    if (out_.size() > 1) out_.push_back(',');
+    out_.push_back('"');
+    out_.append(identifier);
+    out_.append("\":", 2);
+}
+
+void FlatJsonWriter::addValue(bool value) {
     out_ += value ? "true" : "false";
 }
 
-void FlatJsonWriter::add(std::string_view k, int value) {
-    key(k);
+void FlatJsonWriter::addValue(int value) {
     char buf[16];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
     out_.append(buf, res.ptr);
 }
 
+void FlatJsonWriter::add(std::string_view k, bool value) {
+    key(k);
+    addValue(value);
+}
+
+void FlatJsonWriter::add(std::string_view k, int value) {
+    key(k);
+    addValue(value);
+}
+
 void FlatJsonWriter::add(std::string_view k, float value) {
     key(k);
-    appendNumber(out_, value);
+    addValue(value);
 }
 
 void FlatJsonWriter::add(std::string_view k, double value) {
     key(k);
-    appendNumber(out_, value);
+    addValue(value);
 }
 
 void FlatJsonWriter::add(std::string_view k, std::string_view value) {
     key(k);
-    appendQuoted(out_, value);
+    addValue(value);
 }
 
 std::string FlatJsonWriter::finish() && {
@@ -357,12 +373,22 @@ void FlatJsonWriter::appendNumber(std::string& out, double value) {
     out.append(buf, res.ptr);
 }
 
+namespace {
+// The characters a JSON text must escape: the control characters, the quote and the backslash.
+constexpr std::array<bool, 256> kNeedsEscape = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[static_cast<size_t>(c)] = true;
+    table['"'] = table['\\'] = true;
+    return table;
+}();
+}  // namespace
+
 void FlatJsonWriter::appendQuoted(std::string& out, std::string_view text) {
     out.push_back('"');
     size_t runStart = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        if (!kNeedsEscape[c]) continue;
         out.append(text.substr(runStart, i - runStart));
         runStart = i + 1;
         switch (c) {

@@ -54,6 +54,14 @@ public:
     void add(std::string_view key, const std::string& value) { add(key, std::string_view(value)); }
     void add(std::string_view key, const char* value) { add(key, std::string_view(value)); }
 
+    // The same for a key known to be a C++ identifier (a record's field name): it is written as
+    // it stands, without looking for characters to escape.
+    template <class Value>
+    void addNamed(std::string_view identifier, const Value& value) {
+        identifierKey(identifier);
+        addValue(value);
+    }
+
     std::string finish() &&;
 
     static void appendQuoted(std::string& out, std::string_view text);
@@ -62,6 +70,13 @@ public:
 
 private:
     void key(std::string_view key);
+    void identifierKey(std::string_view identifier);
+    void addValue(bool value);
+    void addValue(int value);
+    void addValue(float value) { appendNumber(out_, value); }
+    void addValue(double value) { appendNumber(out_, value); }
+    void addValue(std::string_view value) { appendQuoted(out_, value); }
+    void addValue(const std::string& value) { appendQuoted(out_, value); }
     std::string out_;
 };
 

@@ -28,7 +28,7 @@ template <class Record>
 struct RecordField {
     using Member = std::variant<bool Record::*, int Record::*, float Record::*, double Record::*,
                                 std::string Record::*>;
-    const char* name;
+    std::string_view name;  // a C++ identifier (the member's own name), so it never needs escaping
     Member member;
 };
 
@@ -36,7 +36,7 @@ template <class Record>
 std::string writeRecord(const Record& record, std::span<const RecordField<Record>> fields) {
     FlatJsonWriter writer;
     for (const auto& field : fields)
-        std::visit([&](auto member) { writer.add(field.name, record.*member); }, field.member);
+        std::visit([&](auto member) { writer.addNamed(field.name, record.*member); }, field.member);
     return std::move(writer).finish();
 }
 
@@ -140,7 +140,7 @@ bool readRecord(Record& record, std::string_view text, std::span<const RecordFie
             [&](auto member) {
                 std::remove_cvref_t<decltype(record.*member)> converted{};
                 if (record_detail::convert(*value, converted)) return true;
-                Log::error("could not load " + std::string(recordName) + ": field " + field.name + " should be " +
+                Log::error("could not load " + std::string(recordName) + ": field " + std::string(field.name) + " should be " +
                            record_detail::typeName(converted) + " but is " + FlatJsonValue::kindName(value->kind));
                 return false;
             },
