@@ -311,6 +311,10 @@ void Enemy::update() {
     Vec3 target = route[static_cast<size_t>(onPathNum)];
     Transform& body = transform();
     body.setPosition(Vec3::moveTowards(body.position(), target, dt * useMoveSpeed));
+    // The distance below 0.25, told by its square: the square root is correctly rounded and 0.25
+    // is a power of two, so both tests agree for every float. Tested right after the step, where
+    // the new position is still at hand rather than read back from memory.
+    const bool arrived = (body.position() - target).sqrMagnitude() < kArrivalDistance * kArrivalDistance;
     // Walking straight at a waypoint it already faces, an enemy keeps facing it: the turn only
     // needs working out until it has come round (and again for every new waypoint). Facing is for
     // the eye alone (nothing the game decides reads it), so without a screen it waits for one.
@@ -319,9 +323,7 @@ void Enemy::update() {
         if (std::fabs(Quaternion::dot(turned, body.localRotation)) > 0.9999999f) facingWaypoint = onPathNum;
         body.localRotation = turned;
     }
-    // The distance below 0.25, told by its square: the square root is correctly rounded and 0.25
-    // is a power of two, so both tests agree for every float.
-    if ((body.position() - target).sqrMagnitude() < kArrivalDistance * kArrivalDistance) {
+    if (arrived) {
         if (isConfused) {
             if (onPathNum == 1) {
                 isConfused = false;

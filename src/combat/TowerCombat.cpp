@@ -110,6 +110,12 @@ Enemy* Tower::findTargetEnemy(float range, float frameTime) {
     return found;
 }
 
+bool Tower::isOnPlayedMap() const {
+    const UIManager* ui = UIManager::Instance;
+    bool challenge = ui && (ui->isLoadingChallengeMap || ui->isPlayingChallengeMap);
+    return challenge ? onPlaceNumChallenge != 0 : onPlaceNum != 0;
+}
+
 void Tower::update() {
     // Most of the roster stands on no slot of any map: nothing to do, and the cheapest test first.
     // Such a hero leaves the frame loop until it is placed, which wakes it.

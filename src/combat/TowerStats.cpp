@@ -60,12 +60,6 @@ int collectionLevel(const GameManager& g, int rarity) {
 
 }  // namespace
 
-bool Tower::isOnPlayedMap() const {
-    const UIManager* ui = UIManager::Instance;
-    bool challenge = ui && (ui->isLoadingChallengeMap || ui->isPlayingChallengeMap);
-    return challenge ? onPlaceNumChallenge != 0 : onPlaceNum != 0;
-}
-
 float Tower::getAttSpeed(bool bypassSkills) const {
     const GameManager& g = *GameManager::Instance;
     float interval = speedBase(subClass->enumSpeed);

@@ -20,7 +20,7 @@ Quaternion SmoothlyLook(const Transform& from, Vec3 target);
 // has none). Every overlay asks each frame, so it is inline.
 inline bool screenIsShown() {
     const Camera* camera = Camera::main;
-    return camera && camera->enabled && !camera->isDestroyed() && camera->gameObject->activeInHierarchy();
+    return camera && camera->enabled && !camera->isDestroyed() && camera->objectIsActive();
 }
 
 // Puts a screen-space element at the canvas point where the main camera sees `worldPosition`.

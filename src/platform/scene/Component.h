@@ -45,6 +45,9 @@ public:
     inline Transform& transform() const;  // defined in GameObject.h
     bool isActiveAndEnabled() const;
     bool isDestroyed() const { return destroyed_; }
+    // Whether its object is active in the hierarchy, read from the component itself (the scene
+    // keeps the copy), for tests made every frame.
+    bool objectIsActive() const { return objectActive_; }
 
     // A component whose update() would change nothing until something happens to it may leave
     // the frame loop meanwhile: sleep() takes it out, wake() puts it back in its place. Woken

@@ -114,7 +114,7 @@ inline void hr::Transform::setPosition(Vec3 world) {
         setPositionThroughParents(world);
 }
 
-// Checked for every group every frame, so inline.
+// Checked for every group from the frame loop, so inline.
 inline bool hr::Transform::isIdentityRoot() const {
     return !owner_->parent_ && localPosition == Vec3::zero() && localRotation == Quaternion::identity() &&
            localScale == Vec3::one();

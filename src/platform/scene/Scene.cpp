@@ -388,7 +388,10 @@ void Scene::runDueDestroys() {
 
 void Scene::step(float deltaSeconds) {
     inStep_ = true;
-    for ([[maybe_unused]] GameObject* g : groups_) assert(g->transform.isIdentityRoot() && "a group never moves");
+    // Children of a group take their local values as world values, so a group must never move.
+    // Checked now and then rather than every frame: a slip shows within a couple of seconds.
+    if (frameCount_ % 64 == 0)
+        for ([[maybe_unused]] GameObject* g : groups_) assert(g->transform.isIdentityRoot() && "a group never moves");
     deltaTime_ = deltaSeconds;
     time_ += deltaSeconds;
     ++frameCount_;
