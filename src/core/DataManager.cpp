@@ -63,7 +63,7 @@ const std::string& DataManager::towerData(int index) const {
 }
 
 std::string DataManager::recordJson() const {
-    return writeRecord<DataManager>(*this, persistentFields());
+    return writeRecord<DataManager>(*this, persistentFields(), quotedRecords_);
 }
 
 std::string DataManager::saveText() const {

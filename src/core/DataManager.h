@@ -110,6 +110,9 @@ private:
     void stepSceneLoad();
     bool gameSceneIsLoaded() const;
 
+    // The quoted nested records of the last save: most of the heroes' records are the same in
+    // the next one.
+    mutable QuotedTexts quotedRecords_;
     bool loadUnderWay_ = false;
     std::string sceneToLoad_;
     int64_t loadRequestedFrame_ = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/Tower.h"
 #include "platform/Log.h"
@@ -71,6 +72,24 @@ TEST(HeroRecord, EveryFieldSurvivesSaveAndLoadExactly) {
     Tower restored;
     ASSERT_TRUE(restored.loadData(original.saveData()));
     EXPECT_TRUE(sameFields(original, restored));
+}
+
+// The save record keeps its nested records' quoted forms from one writing to the next; whatever
+// changed in between, the text must be the one written afresh.
+TEST(SaveRecord, WritingAgainMatchesAFreshWritingWhateverChanged) {
+    DataManager data;
+    fillDistinct(data);
+    auto fresh = [&] { return writeRecord<DataManager>(data, DataManager::persistentFields()); };
+    const std::string first = data.recordJson();
+    EXPECT_EQ(first, fresh());
+    data.towerData(3) = "{\"towerLvl\":4,\"name\":\"\\\"x\\\"\"}";
+    data.towerData(7).clear();
+    data.GameManagerData += "\n";
+    EXPECT_EQ(data.recordJson(), fresh());
+    EXPECT_EQ(data.recordJson(), fresh());
+    fillDistinct(data);
+    fillDistinct(data);  // every value back as it was first
+    EXPECT_EQ(data.recordJson(), first);
 }
 
 TEST(GameStateRecord, KeysFollowDeclarationOrderAndSkipRuntimeFields) {

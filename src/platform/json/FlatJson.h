@@ -61,6 +61,11 @@ public:
         identifierKey(identifier);
         addValue(value);
     }
+    // A text already quoted by appendQuoted, under an identifier key.
+    void addNamedQuoted(std::string_view identifier, std::string_view quoted) {
+        identifierKey(identifier);
+        out_.append(quoted);
+    }
 
     std::string finish() &&;
 

@@ -40,6 +40,39 @@ std::string writeRecord(const Record& record, std::span<const RecordField<Record
     return std::move(writer).finish();
 }
 
+// The quoted forms of a record's texts from its last writing. A record whose texts are long and
+// mostly the same from one writing to the next (the save's nested records) keeps one, so that
+// only the texts that changed are quoted again.
+struct QuotedTexts {
+    struct Entry {
+        std::string text;
+        std::string quoted;
+    };
+    std::vector<Entry> byField;
+};
+
+template <class Record>
+std::string writeRecord(const Record& record, std::span<const RecordField<Record>> fields, QuotedTexts& memo) {
+    memo.byField.resize(fields.size());
+    FlatJsonWriter writer;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const auto& field = fields[i];
+        if (const auto* text = std::get_if<std::string Record::*>(&field.member)) {
+            QuotedTexts::Entry& entry = memo.byField[i];
+            const std::string& value = record.**text;
+            if (entry.quoted.empty() || entry.text != value) {
+                entry.text = value;
+                entry.quoted.clear();
+                FlatJsonWriter::appendQuoted(entry.quoted, value);
+            }
+            writer.addNamedQuoted(field.name, entry.quoted);
+        } else {
+            std::visit([&](auto member) { writer.addNamed(field.name, record.*member); }, field.member);
+        }
+    }
+    return std::move(writer).finish();
+}
+
 namespace record_detail {
 
 // Each converter returns false when the JSON value cannot be a value of the field's type.
