@@ -141,6 +141,21 @@ TEST_F(SceneTest, InvokesRunInTimeOrderAndDieWithTheirOwner) {
     scene.step(0.5f);
     for (const auto& e : take()) EXPECT_TRUE(e != "late" && e != "cancelled") << e;
     EXPECT_EQ(scene.pendingInvokes(), 0u);
+
+    // An action that invokes again, as a repeating attack does: the new timer counts its delay from
+    // the frame it was made in, behind one made earlier that is due sooner.
+    other->invoke(0.05f, [other] {
+        g_events.push_back("first");
+        other->invoke(0.05f, [] { g_events.push_back("again"); });
+    });
+    other->invoke(0.12f, [] { g_events.push_back("between"); });
+    take();
+    scene.step(0.1f);
+    EXPECT_EQ(take().back(), "first");
+    scene.step(0.1f);
+    std::vector<std::string> later = take();
+    EXPECT_EQ(std::vector<std::string>(later.end() - 2, later.end()), (std::vector<std::string>{"between", "again"}));
+    EXPECT_EQ(scene.pendingInvokes(), 0u);
 }
 
 TEST_F(SceneTest, DestroyAfterDelayClearsRefsAtTheEndOfThatFrame) {

@@ -173,6 +173,8 @@ Scene::~Scene() {
             c->onDestroy();
         }
     timers_.clear();
+    timerSlots_.clear();
+    freeTimerSlots_.clear();
     for (auto& c : components_)
         if (c) c->clearRefs();
     components_.clear();
@@ -351,24 +353,43 @@ struct TimerLater {
 }  // namespace
 
 void Scene::invoke(Component* owner, float delaySeconds, std::function<void()> action) {
-    Timer t{time_ + std::max(0.0f, delaySeconds), timerOrder_++, Ref<Component>(owner), owner != nullptr,
-            std::move(action)};
-    timers_.push_back(std::move(t));
+    uint32_t slot;
+    if (freeTimerSlots_.empty()) {
+        slot = static_cast<uint32_t>(timerSlots_.size());
+        timerSlots_.emplace_back();
+    } else {
+        slot = freeTimerSlots_.back();
+        freeTimerSlots_.pop_back();
+    }
+    Timer& t = timerSlots_[slot];
+    t.owner = owner;
+    t.hasOwner = owner != nullptr;
+    t.pending = true;
+    t.action = std::move(action);
+    timers_.push_back(TimerKey{time_ + std::max(0.0f, delaySeconds), timerOrder_++, slot});
     std::push_heap(timers_.begin(), timers_.end(), TimerLater{});
 }
 
 void Scene::cancelInvokes(const Component* owner) {
-    for (auto& t : timers_)
-        if (t.hasOwner && t.owner.get() == owner) t.owner = nullptr;  // an owner-less owned timer is dropped
+    for (auto& t : timerSlots_)
+        if (t.pending && t.hasOwner && t.owner.get() == owner) t.owner = nullptr;  // an owner-less owned timer is dropped
 }
 
 void Scene::runDueTimers() {
     while (!timers_.empty() && timers_.front().due <= time_) {
         std::pop_heap(timers_.begin(), timers_.end(), TimerLater{});
-        Timer t = std::move(timers_.back());
+        const uint32_t slot = timers_.back().slot;
         timers_.pop_back();
-        if (t.hasOwner && (!t.owner || t.owner->isDestroyed())) continue;
-        t.action();
+        // Out of its slot before it runs: the action may invoke again and reuse the slot.
+        Timer& held = timerSlots_[slot];
+        const bool ownerGone = held.hasOwner && (!held.owner || held.owner->isDestroyed());
+        std::function<void()> action = std::move(held.action);
+        held.action = nullptr;
+        held.owner = nullptr;
+        held.pending = false;
+        freeTimerSlots_.push_back(slot);
+        if (ownerGone) continue;
+        action();
     }
 }
 

@@ -101,12 +101,18 @@ public:
 private:
     friend class Component;
     friend class GameObject;
+    // A pending invoke lives in a slot of its own; the heap orders small keys pointing at the
+    // slots, so that keeping it in order moves a few numbers instead of whole timers.
     struct Timer {
+        Ref<Component> owner;
+        bool hasOwner = false;
+        bool pending = false;
+        std::function<void()> action;
+    };
+    struct TimerKey {
         double due;
         uint64_t order;
-        Ref<Component> owner;
-        bool hasOwner;
-        std::function<void()> action;
+        uint32_t slot;
     };
     struct PendingDestroy {
         double due;
@@ -147,7 +153,9 @@ private:
     // Components on active objects that have not had start() yet.
     std::vector<Component*> pendingStart_;
     uint64_t componentOrder_ = 0;
-    std::vector<Timer> timers_;  // a min-heap on (due, order)
+    std::vector<TimerKey> timers_;  // a min-heap on (due, order)
+    std::vector<Timer> timerSlots_;
+    std::vector<uint32_t> freeTimerSlots_;
     std::vector<GameObject*> groups_;
     std::vector<PendingDestroy> pendingDestroys_;
     uint64_t timerOrder_ = 0;
