@@ -91,6 +91,11 @@ std::string toSaveAscii(std::string_view utf8) {
     for (size_t i = 0; i < utf8.size();) {
         // Runs of ASCII, nearly all of a save, are copied whole.
         size_t run = i;
+        // Eight bytes at a time while none of them has its top bit set.
+        for (uint64_t word; run + sizeof word <= utf8.size(); run += sizeof word) {
+            std::memcpy(&word, utf8.data() + run, sizeof word);
+            if (word & 0x8080808080808080u) break;
+        }
         while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80) ++run;
         out.append(utf8, i, run - i);
         if (run == utf8.size()) break;

@@ -7,7 +7,7 @@ namespace hr {
 double Animator::now() const { return gameObject ? scene().time() : 0.0; }
 
 void Animator::play(std::string_view stateName) {
-    currentState_ = std::string(stateName);
+    currentState_.assign(stateName);
     speedChangedAt_ = now();
     playedBefore_ = 0.0f;
 }
