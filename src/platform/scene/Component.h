@@ -70,10 +70,14 @@ private:
     using CloneFn = std::unique_ptr<Component> (*)(const Component&);
 
     void clearRefs();
+    void refreshRunnable() { runnable_ = started_ && !destroyed_ && objectActive_; }
 
     // The flags the frame loop tests come first, right after `enabled` and near the table of
     // virtual functions it calls through, so that deciding on a component and calling it reads
     // one cache line of it.
+    // Started, not destroyed and on an active object, kept by the scene whenever one of the three
+    // changes: with `enabled` all the frame loop tests before calling update().
+    bool runnable_ = false;
     bool updates_ = false;  // the class has its own update()
     bool started_ = false;
     bool destroyed_ = false;

@@ -170,6 +170,7 @@ Scene::~Scene() {
     for (auto& c : components_)
         if (c && !c->destroyed_) {
             c->destroyed_ = true;
+            c->refreshRunnable();
             c->onDestroy();
         }
     timers_.clear();
@@ -227,6 +228,7 @@ void Scene::eraseInOrder(std::vector<Component*>& list, Component* c) {
 
 void Scene::componentActivated(Component* c) {
     c->objectActive_ = true;
+    c->refreshRunnable();
     if (c->updates_) insertInOrder(updating_, 0, c);
     if (!c->started_) pendingStart_.push_back(c);
     if (c->enabled) c->onEnable();
@@ -236,6 +238,7 @@ void Scene::componentDeactivated(Component* c) {
     // Back in the loop first, so that the frame treats it like any component being hidden.
     if (c->asleep_) wakeComponent(c);
     c->objectActive_ = false;
+    c->refreshRunnable();
     if (c->updates_) eraseInOrder(updating_, c);
     if (c->enabled) c->onDisable();
 }
@@ -303,6 +306,7 @@ void Scene::markDestroyed(GameObject* object) {
     for (Component* c : object->components_) {
         if (c->destroyed_) continue;
         c->destroyed_ = true;
+        c->refreshRunnable();
         c->onDestroy();
     }
     for (GameObject* child : object->children_) markDestroyed(child);
@@ -429,6 +433,7 @@ void Scene::step(float deltaSeconds) {
                 continue;
             }
             c->started_ = true;
+            c->refreshRunnable();
             c->start();
         }
     }
@@ -437,7 +442,7 @@ void Scene::step(float deltaSeconds) {
     inUpdates_ = true;
     for (updateCursor_ = 0; updateCursor_ < updateSnapshot_.size(); ++updateCursor_) {
         Component* c = updateSnapshot_[updateCursor_];
-        if (c->started_ && c->enabled && !c->destroyed_ && c->objectActive_) c->update();
+        if (c->runnable_ && c->enabled) c->update();
     }
     inUpdates_ = false;
     runDueTimers();
