@@ -91,8 +91,10 @@ TEST(FlatJsonWriter, EscapesWhatJsonRequiresAndReadsBack) {
     w.add("d", 0.1);
     w.add("n", -7);
     w.add("b", true);
+    w.add("key \"q\"", "literal");  // a literal is a text, not a truth value
     std::string text = std::move(w).finish();
     EXPECT_NE(text.find("\"f\":1.15"), std::string::npos);
+    EXPECT_NE(text.find(R"("key \"q\"":"literal")"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("s":"quote\" back\\ nul\u0000\u001f tab\t 玩家")"), std::string::npos)
         << text;  // non-ASCII stays UTF-8
     std::string error;

@@ -328,31 +328,6 @@ void FlatJsonWriter::addValue(int value) {
     out_.append(buf, res.ptr);
 }
 
-void FlatJsonWriter::add(std::string_view k, bool value) {
-    key(k);
-    addValue(value);
-}
-
-void FlatJsonWriter::add(std::string_view k, int value) {
-    key(k);
-    addValue(value);
-}
-
-void FlatJsonWriter::add(std::string_view k, float value) {
-    key(k);
-    addValue(value);
-}
-
-void FlatJsonWriter::add(std::string_view k, double value) {
-    key(k);
-    addValue(value);
-}
-
-void FlatJsonWriter::add(std::string_view k, std::string_view value) {
-    key(k);
-    addValue(value);
-}
-
 std::string FlatJsonWriter::finish() && {
     out_.push_back('}');
     return std::move(out_);

@@ -46,14 +46,13 @@ class FlatJsonWriter {
 public:
     FlatJsonWriter() { out_.push_back('{'); }
 
-    void add(std::string_view key, bool value);
-    void add(std::string_view key, int value);
-    void add(std::string_view key, float value);
-    void add(std::string_view key, double value);
-    void add(std::string_view key, std::string_view value);
-    void add(std::string_view key, const std::string& value) { add(key, std::string_view(value)); }
-    void add(std::string_view key, const char* value) { add(key, std::string_view(value)); }
-
+    // A member whose key may need escaping; the value is a truth value, a whole or floating
+    // number, or a text.
+    template <class Value>
+    void add(std::string_view k, const Value& value) {
+        key(k);
+        addValue(value);
+    }
     // The same for a key known to be a C++ identifier (a record's field name): it is written as
     // it stands, without looking for characters to escape.
     template <class Value>
@@ -82,6 +81,7 @@ private:
     void addValue(double value) { appendNumber(out_, value); }
     void addValue(std::string_view value) { appendQuoted(out_, value); }
     void addValue(const std::string& value) { appendQuoted(out_, value); }
+    void addValue(const char* value) { appendQuoted(out_, value); }  // not the bool overload
     std::string out_;
 };
 
