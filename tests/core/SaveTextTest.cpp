@@ -26,7 +26,10 @@ TEST(SaveAscii, OneQuestionMarkPerCodePointAndPerInvalidByte) {
         {"ASCII, controls included", std::string("plain {\"a\":1}\t\x01\x7f", 17),
          std::string("plain {\"a\":1}\t\x01\x7f", 17)},
         {"two-byte", "Zo\xC3\xAB", "Zo?"},
-        {"inside a long run", "0123456789abc\xC3\xA9" "defghijklmnopq\xE7\x8E\xA9", "0123456789abc?defghijklmnopq?"},
+        {"inside a long run",
+         "0123456789abc\xC3\xA9"
+         "defghijklmnopq\xE7\x8E\xA9",
+         "0123456789abc?defghijklmnopq?"},
         {"three-byte Chinese", "\xE7\x8E\xA9\xE5\xAE\xB6", "??"},
         {"four-byte emoji", "a\xF0\x9F\x98\x80z", "a?z"},
         {"stray continuation byte", "a\x80z", "a?z"},

@@ -154,7 +154,8 @@ TEST_F(SceneTest, InvokesRunInTimeOrderAndDieWithTheirOwner) {
     EXPECT_EQ(take().back(), "first");
     scene.step(0.1f);
     std::vector<std::string> later = take();
-    EXPECT_EQ(std::vector<std::string>(later.end() - 2, later.end()), (std::vector<std::string>{"between", "again"}));
+    EXPECT_EQ(std::vector<std::string>(later.end() - 2, later.end()),
+              (std::vector<std::string>{"between", "again"}));
     EXPECT_EQ(scene.pendingInvokes(), 0u);
 }
 

@@ -52,7 +52,8 @@ struct QuotedTexts {
 };
 
 template <class Record>
-std::string writeRecord(const Record& record, std::span<const RecordField<Record>> fields, QuotedTexts& memo) {
+std::string writeRecord(const Record& record, std::span<const RecordField<Record>> fields,
+                        QuotedTexts& memo) {
     memo.byField.resize(fields.size());
     FlatJsonWriter writer;
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -60,6 +61,7 @@ std::string writeRecord(const Record& record, std::span<const RecordField<Record
         if (const auto* text = std::get_if<std::string Record::*>(&field.member)) {
             QuotedTexts::Entry& entry = memo.byField[i];
             const std::string& value = record.**text;
+            // Never written yet (a quoted text is never empty), or changed since.
             if (entry.quoted.empty() || entry.text != value) {
                 entry.text = value;
                 entry.quoted.clear();

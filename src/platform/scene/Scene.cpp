@@ -376,7 +376,8 @@ void Scene::invoke(Component* owner, float delaySeconds, std::function<void()> a
 
 void Scene::cancelInvokes(const Component* owner) {
     for (auto& t : timerSlots_)
-        if (t.pending && t.hasOwner && t.owner.get() == owner) t.owner = nullptr;  // an owner-less owned timer is dropped
+        // An owned timer left without its owner is dropped when due.
+        if (t.pending && t.hasOwner && t.owner.get() == owner) t.owner = nullptr;
 }
 
 void Scene::runDueTimers() {
