@@ -175,8 +175,9 @@ bool readRecord(Record& record, std::string_view text, std::span<const RecordFie
             [&](auto member) {
                 std::remove_cvref_t<decltype(record.*member)> converted{};
                 if (record_detail::convert(*value, converted)) return true;
-                Log::error("could not load " + std::string(recordName) + ": field " + std::string(field.name) + " should be " +
-                           record_detail::typeName(converted) + " but is " + FlatJsonValue::kindName(value->kind));
+                Log::error("could not load " + std::string(recordName) + ": field " + std::string(field.name) +
+                           " should be " + record_detail::typeName(converted) + " but is " +
+                           FlatJsonValue::kindName(value->kind));
                 return false;
             },
             field.member);
