@@ -22,7 +22,7 @@ const RecordField<Tower> kTowerFields[] = {HR_TOWER_FIELDS(HR_FIELD_ENTRY)};
 
 std::span<const RecordField<Tower>> Tower::persistentFields() { return kTowerFields; }
 
-std::string Tower::saveData() const { return writeRecord<Tower>(*this, persistentFields()); }
+std::string Tower::saveData() const { return writeRecord<Tower>(*this, persistentFields(), written_); }
 
 bool Tower::loadData(std::string_view text) {
     bool ok = readRecord<Tower>(*this, text, persistentFields(), "hero record");

@@ -90,6 +90,8 @@ private:
     void linkComponents();
     void placeOnSavedSlot();
 
+    // The record as last saved: most heroes are unchanged from one save to the next.
+    mutable WrittenRecord written_;
     Ref<Enemy> savedEnemy;
     bool savedEnemyIsCrit = false;
     double savedEnemyDmg = 0;

@@ -92,6 +92,35 @@ TEST(SaveRecord, WritingAgainMatchesAFreshWritingWhateverChanged) {
     EXPECT_EQ(data.recordJson(), first);
 }
 
+// A hero's record is formatted again only when one of its values changed since the last saving;
+// a change to any single field, down to 0 becoming -0, must show in the text.
+TEST(HeroRecord, SavingAgainMatchesAFreshWritingAfterAnyOneFieldChanges) {
+    Tower hero;
+    fillDistinct(hero);
+    auto fresh = [&] { return writeRecord<Tower>(hero, Tower::persistentFields()); };
+    EXPECT_EQ(hero.saveData(), fresh());
+    EXPECT_EQ(hero.saveData(), fresh());
+    for (const auto& field : Tower::persistentFields()) {
+        std::visit(
+            [&](auto member) {
+                auto& value = hero.*member;
+                using T = std::remove_cvref_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, bool>)
+                    value = !value;
+                else if constexpr (std::is_same_v<T, int>)
+                    value += 1;
+                else if constexpr (std::is_floating_point_v<T>) {
+                    value = 0;
+                    EXPECT_EQ(hero.saveData(), fresh()) << field.name;
+                    value = -value;
+                } else
+                    value += "!";
+            },
+            field.member);
+        EXPECT_EQ(hero.saveData(), fresh()) << field.name;
+    }
+}
+
 TEST(GameStateRecord, KeysFollowDeclarationOrderAndSkipRuntimeFields) {
     GameManager record;
     std::string error;

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <string>
@@ -38,6 +39,47 @@ std::string writeRecord(const Record& record, std::span<const RecordField<Record
     for (const auto& field : fields)
         std::visit([&](auto member) { writer.addNamed(field.name, record.*member); }, field.member);
     return std::move(writer).finish();
+}
+
+// A record's text from its last writing, with the values it was written from: a record unchanged
+// since (most of the roster between two saves) is not formatted again. Numbers are compared bit
+// for bit, since 0 and -0 are written differently.
+struct WrittenRecord {
+    using Value = std::variant<bool, int, float, double, std::string>;
+    std::vector<Value> values;
+    std::string text;
+};
+
+namespace record_detail {
+
+template <class T>
+bool sameValue(const T& a, const T& b) {
+    if constexpr (std::is_floating_point_v<T>)
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    else
+        return a == b;
+}
+
+}  // namespace record_detail
+
+template <class Record>
+const std::string& writeRecord(const Record& record, std::span<const RecordField<Record>> fields,
+                               WrittenRecord& memo) {
+    bool same = memo.values.size() == fields.size();
+    for (size_t i = 0; same && i < fields.size(); ++i)
+        same = std::visit(
+            [&](auto member) {
+                using T = std::remove_cvref_t<decltype(record.*member)>;
+                const T* kept = std::get_if<T>(&memo.values[i]);
+                return kept && record_detail::sameValue(*kept, record.*member);
+            },
+            fields[i].member);
+    if (same) return memo.text;
+    memo.text = writeRecord(record, fields);
+    memo.values.resize(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        std::visit([&](auto member) { memo.values[i] = record.*member; }, fields[i].member);
+    return memo.text;
 }
 
 // The quoted forms of a record's texts from its last writing. A record whose texts are long and
