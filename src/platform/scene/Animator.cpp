@@ -17,8 +17,9 @@ float Animator::stateTime() const {
 }
 
 float Animator::currentStateLength() const {
-    auto it = stateLengths.find(currentState_);
-    return it != stateLengths.end() ? it->second : defaultLength;
+    for (const auto& [state, length] : stateLengths)
+        if (state == currentState_) return length;
+    return defaultLength;
 }
 
 float Animator::normalizedTime() const {

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/scene/Component.h"
 
@@ -13,8 +15,10 @@ namespace hr {
 
 class Animator : public Component {
 public:
-    // Length in seconds of each state the object can play; unknown states last `defaultLength`.
-    std::map<std::string, float, std::less<>> stateLengths;
+    // Length in seconds of each state the object can play (a handful, looked up at every attack,
+    // so a list rather than a tree; the first entry of a name counts); unknown states last
+    // `defaultLength`.
+    std::vector<std::pair<std::string, float>> stateLengths;
     float defaultLength = 1.0f;
 
     void play(std::string_view stateName);
