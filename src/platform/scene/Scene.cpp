@@ -441,8 +441,11 @@ void Scene::step(float deltaSeconds) {
     // Components that became active during this frame's updates get their first update next frame.
     updateSnapshot_.assign(updating_.begin(), updating_.end());
     inUpdates_ = true;
-    for (updateCursor_ = 0; updateCursor_ < updateSnapshot_.size(); ++updateCursor_) {
-        Component* c = updateSnapshot_[updateCursor_];
+    // The cursor is counted here and published for wakeComponent; the list is read again after
+    // every update, which may have lengthened it.
+    for (size_t at = 0; at < updateSnapshot_.size(); ++at) {
+        updateCursor_ = at;
+        Component* c = updateSnapshot_[at];
         if (c->runnable_ && c->enabled) c->update();
     }
     inUpdates_ = false;
