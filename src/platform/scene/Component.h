@@ -27,7 +27,9 @@ public:
     // Called once before the component's first update.
     virtual void start() {}
     // Called once per frame, in registration order, while enabled and its object is active.
-    virtual void update() {}
+    // Defined apart (Component.cpp) so that the frame loop's call stays a plain call through the
+    // table: with the empty body in sight the compiler tests every call against it first.
+    virtual void update();
     // Called when its object becomes active or inactive in the hierarchy.
     virtual void onEnable() {}
     virtual void onDisable() {}
