@@ -254,8 +254,10 @@ void Scene::wakeComponent(Component* c) {
     if (!c->updates_ || !c->objectActive_ || c->destroyed_) return;
     insertInOrder(updating_, 0, c);
     // Its turn in this frame may still be to come.
-    if (inUpdates_ && c->order_ > updateSnapshot_[updateCursor_]->order_)
+    if (inUpdates_ && c->order_ > updateSnapshot_[updateCursor_]->order_) {
         insertInOrder(updateSnapshot_, updateCursor_ + 1, c);
+        updateCount_ = updateSnapshot_.size();
+    }
 }
 
 GameObject* Scene::copyTree(const GameObject& original, GameObject* parent) {
@@ -440,10 +442,11 @@ void Scene::step(float deltaSeconds) {
     }
     // Components that became active during this frame's updates get their first update next frame.
     updateSnapshot_.assign(updating_.begin(), updating_.end());
+    updateCount_ = updateSnapshot_.size();
     inUpdates_ = true;
-    // The cursor is counted here and published for wakeComponent; the list is read again after
-    // every update, which may have lengthened it.
-    for (size_t at = 0; at < updateSnapshot_.size(); ++at) {
+    // The cursor is counted here and published for wakeComponent, which may lengthen the list
+    // (and updateCount_ with it) during any update.
+    for (size_t at = 0; at < updateCount_; ++at) {
         updateCursor_ = at;
         Component* c = updateSnapshot_[at];
         if (c->runnable_ && c->enabled) c->update();

@@ -148,6 +148,7 @@ private:
     // The frame's own copy of updating_, and while the frame's updates run the place in it of the
     // component being updated (a woken component joins the part still to come).
     std::vector<Component*> updateSnapshot_;
+    size_t updateCount_ = 0;  // its length, kept with it so that the frame loop reads one number
     size_t updateCursor_ = 0;
     bool inUpdates_ = false;
     // Components on active objects that have not had start() yet.
