@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -90,28 +91,43 @@ class FullField {
         tm.updateRangeCircle();
     }
 
-    // Every enemy back on the first half of the path, evenly spread.
+    // Every enemy back on the first half of the path, evenly spread. The places are worked out
+    // once: the respread is the fixture's work, not the frame's.
     void spreadAlongThePath() {
         EnemyManager& em = *EnemyManager::Instance;
-        const auto& path = em.listUsePath;
         const auto& list = em.listCurrEnemies;
-        const float spacing = pathLength(path) * 0.5f / static_cast<float>(list.size());
+        if (spread_.size() != list.size()) spread_ = evenSpread(em.listUsePath, list.size());
         for (size_t i = 0; i < list.size(); ++i) {
+            Enemy* e = list[i];
+            e->waitToMoveTimer = 0;
+            e->isInGameArea = true;
+            e->onPathNum = spread_[i].waypoint;
+            e->placeAt(spread_[i].position);
+            e->currHp = e->maxHp = 1e30;
+        }
+    }
+
+    struct Place {
+        int waypoint;
+        Vec3 position;
+    };
+    static std::vector<Place> evenSpread(const std::vector<Vec3>& path, size_t count) {
+        std::vector<Place> places;
+        const float spacing = pathLength(path) * 0.5f / static_cast<float>(count);
+        for (size_t i = 0; i < count; ++i) {
             float want = spacing * (static_cast<float>(i) + 0.5f);
             size_t wp = 1;
             while (wp + 1 < path.size() && want > Vec3::distance(path[wp - 1], path[wp])) {
                 want -= Vec3::distance(path[wp - 1], path[wp]);
                 ++wp;
             }
-            Enemy* e = list[i];
-            e->waitToMoveTimer = 0;
-            e->isInGameArea = true;
-            e->onPathNum = static_cast<int>(wp);
-            e->placeAt(Vec3::lerp(path[wp - 1], path[wp], want / Vec3::distance(path[wp - 1], path[wp])));
-            e->currHp = e->maxHp = 1e30;
+            places.push_back({static_cast<int>(wp),
+                              Vec3::lerp(path[wp - 1], path[wp], want / Vec3::distance(path[wp - 1], path[wp]))});
         }
+        return places;
     }
 
+    std::vector<Place> spread_;
     int64_t frames_ = 0;
 };
 
