@@ -59,21 +59,15 @@ void send(const restinio::request_handle_t& req, int status, std::string body, c
 }
 
 // Operation names are known path segments; anything else is counted as "unknown" so that a
-// caller cannot grow the metrics without bound. The labels live as long as the process, so a
-// request's answer can refer to its label without a copy.
-const std::string& operationLabel(std::string_view path) {
-    static const auto known = [] {
-        std::array<std::string, kClientOperations.size()> labels;
-        for (size_t i = 0; i < labels.size(); ++i) labels[i] = std::string(kClientOperations[i]);
-        return labels;
-    }();
-    static const std::string admin = "admin", unknown = "unknown";
+// caller cannot grow the metrics without bound. The labels are the operations' own names and
+// literals, which live as long as the process, so the metrics keep them without a copy.
+std::string_view operationLabel(std::string_view path) {
     constexpr std::string_view kClient = "/Client/";
     if (path.starts_with(kClient))
-        for (size_t i = 0; i < known.size(); ++i)
-            if (path.substr(kClient.size()) == kClientOperations[i]) return known[i];
-    if (path.starts_with("/Admin/")) return admin;
-    return unknown;
+        for (std::string_view known : kClientOperations)
+            if (path.substr(kClient.size()) == known) return known;
+    if (path.starts_with("/Admin/")) return "admin";
+    return "unknown";
 }
 
 }  // namespace
@@ -134,16 +128,16 @@ struct HttpServer::Impl {
             return restinio::request_accepted();
         }
 
-        const std::string& operation = operationLabel(path);
-        auto answer = [this, req, started, &operation](Reply reply) {
+        const std::string_view operation = operationLabel(path);
+        auto answer = [this, req, started, operation](Reply reply) {
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             metrics.recordRequest(operation, reply.status, reply.error, seconds);
             if (settings.accessLog || reply.status >= 500) {
                 char line[200];
-                std::snprintf(line, sizeof line, "event=request operation=%s status=%d error=%s ms=%.3f",
-                              operation.c_str(), reply.status, *reply.error ? reply.error : "none",
-                              seconds * 1000);
+                std::snprintf(line, sizeof line, "event=request operation=%.*s status=%d error=%s ms=%.3f",
+                              static_cast<int>(operation.size()), operation.data(), reply.status,
+                              *reply.error ? reply.error : "none", seconds * 1000);
                 Log::info(line);
             }
             send(req, reply.status, std::move(reply.body), "application/json; charset=utf-8");
