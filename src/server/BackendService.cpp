@@ -29,6 +29,7 @@ BackendService::BackendService(const ServerSettings& settings, Database& databas
       db_(database),
       rateLimiter_(settings.rateLimitPerSecond, settings.rateLimitBurst),
       sessions_(settings.sessionCacheSeconds),
+      leaderboards_(makeLeaderboards(database)),
       passwordWork_(1) {}
 
 std::string BackendService::titleFromHost(std::string_view host) const {

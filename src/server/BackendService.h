@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "server/Leaderboards.h"
 #include "server/RateLimiter.h"
 #include "server/ServerSettings.h"
 #include "server/SessionCache.h"
@@ -120,6 +121,7 @@ class BackendService {
     RateLimiter rateLimiter_;
     SessionCache sessions_;
     StatisticDefinitionCache definitions_;  // used by the writer
+    std::unique_ptr<Leaderboards> leaderboards_;
     TaskPool passwordWork_;
 
     struct CachedTitleData {

@@ -281,18 +281,28 @@ void BackendService::updatePlayerStatistics(const Caller& caller, RequestFields&
         updates.emplace_back(name, value);
     }
     f.finish();
+    auto changed = std::make_shared<std::vector<CommittedValue>>();
     writeThenRespond(
-        [this, caller, updates](SqlConnection& c) {
+        [this, caller, updates, changed](SqlConnection& c) {
+            changed->clear();  // a batch that is run again runs its writes again
             const int64_t now = unixSecondsNow();
             definitions_.revalidate(c);
             for (const auto& [name, written] : updates) {
                 const records::StatisticDefinition def = definitions_.definitionOf(c, caller.titleId, name, now);
-                records::writeValue(c, def.id, def.versionAt(now), caller.playerRef, def.aggregation, written,
-                                    nextReachOrder());
+                const int64_t version = def.versionAt(now);
+                if (!leaderboards_->tracks(def.id, version))
+                    records::writeValue(c, def.id, version, caller.playerRef, def.aggregation, written,
+                                        nextReachOrder());
+                else if (auto stored = records::writeValueAndRead(c, def.id, version, caller.playerRef,
+                                                                  def.aggregation, written, nextReachOrder()))
+                    changed->push_back(CommittedValue{def.id, version, caller.playerRef, *stored});
             }
             return okReplyOfText("{}");
         },
-        std::move(respond));
+        [this, changed, respond = std::move(respond)](Reply reply) {
+            if (reply.status == 200) leaderboards_->committed(*changed);
+            respond(std::move(reply));
+        });
 }
 
 Reply BackendService::getLeaderboard(const Caller& caller, RequestFields& f) {
@@ -308,7 +318,7 @@ Reply BackendService::getLeaderboard(const Caller& caller, RequestFields& f) {
         // A statistic nobody has written yet is an empty board, not an error.
         const int64_t v = version ? *version : def ? def->versionAt(now) : 0;
         if (def) {
-            auto rows = records::leaderboardPage(c, def->id, v, start, count);
+            auto rows = leaderboards_->page(c, def->id, v, start, count);
             for (size_t i = 0; i < rows.size(); ++i)
                 board.push_back(leaderboardEntry(rows[i], start + static_cast<int64_t>(i)));
         }
@@ -331,18 +341,17 @@ Reply BackendService::getLeaderboardAroundPlayer(const Caller& caller, RequestFi
     return db_.read([&](SqlConnection& c) {
         auto def = records::findDefinition(c, caller.titleId, name);
         const int64_t v = version ? *version : def ? def->versionAt(now) : 0;
-        int64_t total = def ? records::countEntries(c, def->id, v) : 0;
-        auto stored = def ? records::findValue(c, def->id, v, target->ref) : std::nullopt;
+        const int64_t total = def ? leaderboards_->count(c, def->id, v) : 0;
+        const auto place = def ? leaderboards_->placeOf(c, def->id, v, target->ref) : std::nullopt;
+        const bool stored = place.has_value();
         // A player without a value stands after everyone else, with 0.
-        const int64_t position =
-            stored ? records::positionOf(c, def->id, v, target->ref, *stored) : total;
+        const int64_t position = stored ? *place : total;
         const int64_t size = stored ? total : total + 1;
         int64_t first = std::max<int64_t>(0, std::min(position - (count - 1) / 2, size - count));
         int64_t last = std::min(size, first + count);  // exclusive
         nlohmann::json board = nlohmann::json::array();
         if (def && first < total) {
-            auto rows =
-                records::leaderboardPage(c, def->id, v, first, std::min(last, total) - first);
+            auto rows = leaderboards_->page(c, def->id, v, first, std::min(last, total) - first);
             for (size_t i = 0; i < rows.size(); ++i)
                 board.push_back(leaderboardEntry(rows[i], first + static_cast<int64_t>(i)));
         }

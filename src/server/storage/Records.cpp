@@ -74,27 +74,40 @@ const SqlStatement kNewDefinitionsGeneration("UPDATE statistic_definitions_gener
 const SqlStatement kFindValue(
     "SELECT value, reach_order FROM statistic_values WHERE statistic_id = $1 AND version = $2 AND player_ref = $3");
 // One statement per aggregation; its WHERE leaves a value that would come out the same alone.
-const SqlStatement kWriteLastValue(
-    "INSERT INTO statistic_values (statistic_id, version, player_ref, value, reach_order) "
+#define HR_UPSERT_VALUE                                                             \
+    "INSERT INTO statistic_values (statistic_id, version, player_ref, value, reach_order) " \
     "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (statistic_id, version, player_ref) "
-    "DO UPDATE SET value = excluded.value, reach_order = excluded.reach_order "
-    "WHERE excluded.value <> statistic_values.value");
-const SqlStatement kWriteMaxValue(
-    "INSERT INTO statistic_values (statistic_id, version, player_ref, value, reach_order) "
-    "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (statistic_id, version, player_ref) "
-    "DO UPDATE SET value = excluded.value, reach_order = excluded.reach_order "
-    "WHERE excluded.value > statistic_values.value");
+#define HR_LAST_VALUE                                                        \
+    HR_UPSERT_VALUE "DO UPDATE SET value = excluded.value, reach_order = excluded.reach_order " \
+                    "WHERE excluded.value <> statistic_values.value"
+#define HR_MAX_VALUE                                                         \
+    HR_UPSERT_VALUE "DO UPDATE SET value = excluded.value, reach_order = excluded.reach_order " \
+                    "WHERE excluded.value > statistic_values.value"
 // Sums stay within the 32-bit range the protocol carries; a sum held at its bound does not
 // change when pushed further.
-const SqlStatement kWriteSumValue(
-    "INSERT INTO statistic_values (statistic_id, version, player_ref, value, reach_order) "
-    "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (statistic_id, version, player_ref) "
-    "DO UPDATE SET value = CASE "
-    "WHEN statistic_values.value + excluded.value > 2147483647 THEN 2147483647 "
-    "WHEN statistic_values.value + excluded.value < -2147483648 THEN -2147483648 "
-    "ELSE statistic_values.value + excluded.value END, reach_order = excluded.reach_order "
-    "WHERE excluded.value <> 0 AND (statistic_values.value < 2147483647 OR excluded.value < 0) "
-    "AND (statistic_values.value > -2147483648 OR excluded.value > 0)");
+#define HR_SUM_VALUE                                                                  \
+    HR_UPSERT_VALUE "DO UPDATE SET value = CASE "                                     \
+                    "WHEN statistic_values.value + excluded.value > 2147483647 THEN 2147483647 "   \
+                    "WHEN statistic_values.value + excluded.value < -2147483648 THEN -2147483648 " \
+                    "ELSE statistic_values.value + excluded.value END, reach_order = excluded.reach_order " \
+                    "WHERE excluded.value <> 0 AND (statistic_values.value < 2147483647 OR excluded.value < 0) " \
+                    "AND (statistic_values.value > -2147483648 OR excluded.value > 0)"
+// RETURNING costs SQLite a temporary table per statement, so only writes whose stored value
+// is wanted ask for it.
+#define HR_AND_READ " RETURNING value, reach_order"
+const SqlStatement kWriteLastValue(HR_LAST_VALUE);
+const SqlStatement kWriteMaxValue(HR_MAX_VALUE);
+const SqlStatement kWriteSumValue(HR_SUM_VALUE);
+const SqlStatement kWriteLastValueAndRead(HR_LAST_VALUE HR_AND_READ);
+const SqlStatement kWriteMaxValueAndRead(HR_MAX_VALUE HR_AND_READ);
+const SqlStatement kWriteSumValueAndRead(HR_SUM_VALUE HR_AND_READ);
+#undef HR_AND_READ
+#undef HR_SUM_VALUE
+#undef HR_MAX_VALUE
+#undef HR_LAST_VALUE
+#undef HR_UPSERT_VALUE
+const SqlStatement kListValues(
+    "SELECT player_ref, value, reach_order FROM statistic_values WHERE statistic_id = $1 AND version = $2");
 const SqlStatement kLeaderboardPage(
     "SELECT p.player_id, p.display_name, v.value FROM statistic_values v JOIN players p ON p.id = v.player_ref "
     "WHERE v.statistic_id = $1 AND v.version = $2 "
@@ -273,6 +286,24 @@ bool writeValue(SqlConnection& c, int64_t statisticId, int64_t version, int64_t 
                                     : aggregation == Aggregation::Sum ? kWriteSumValue
                                                                       : kWriteLastValue;
     return c.execute(statement, {statisticId, version, playerRef, written, reachOrder}) > 0;
+}
+
+std::optional<StatisticValue> writeValueAndRead(SqlConnection& c, int64_t statisticId, int64_t version,
+                                                int64_t playerRef, Aggregation aggregation, int64_t written,
+                                                int64_t reachOrder) {
+    const SqlStatement& statement = aggregation == Aggregation::Max   ? kWriteMaxValueAndRead
+                                    : aggregation == Aggregation::Sum ? kWriteSumValueAndRead
+                                                                      : kWriteLastValueAndRead;
+    auto rows = c.query(statement, {statisticId, version, playerRef, written, reachOrder});
+    if (rows.empty()) return std::nullopt;
+    return StatisticValue{rows.front().integer(0), rows.front().integer(1)};
+}
+
+std::vector<std::pair<int64_t, StatisticValue>> listValues(SqlConnection& c, int64_t statisticId, int64_t version) {
+    std::vector<std::pair<int64_t, StatisticValue>> out;
+    for (const auto& r : c.query(kListValues, {statisticId, version}))
+        out.emplace_back(r.integer(0), StatisticValue{r.integer(1), r.integer(2)});
+    return out;
 }
 
 std::vector<LeaderboardRow> leaderboardPage(SqlConnection& c, int64_t statisticId, int64_t version, int64_t offset,

@@ -119,6 +119,12 @@ std::optional<StatisticValue> findValue(SqlConnection& c, int64_t statisticId, i
 // comes out as it was stays untouched and keeps its place among equals; false then.
 bool writeValue(SqlConnection& c, int64_t statisticId, int64_t version, int64_t playerRef, Aggregation aggregation,
                 int64_t written, int64_t reachOrder);
+// The same, answering what is stored now when the value changed.
+std::optional<StatisticValue> writeValueAndRead(SqlConnection& c, int64_t statisticId, int64_t version,
+                                                int64_t playerRef, Aggregation aggregation, int64_t written,
+                                                int64_t reachOrder);
+// Every player's value in one version, in no order.
+std::vector<std::pair<int64_t, StatisticValue>> listValues(SqlConnection& c, int64_t statisticId, int64_t version);
 // Ranked best first; equal values in the order they were reached.
 std::vector<LeaderboardRow> leaderboardPage(SqlConnection& c, int64_t statisticId, int64_t version, int64_t offset,
                                             int64_t limit);

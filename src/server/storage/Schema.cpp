@@ -275,6 +275,18 @@ CREATE INDEX statistic_ranking ON statistic_values (statistic_id, version, value
 ALTER TABLE statistic_values DROP CONSTRAINT statistic_values_by_id_pkey;
 ALTER TABLE statistic_values ADD PRIMARY KEY (player_ref, statistic_id, version);
 )"},
+        // SQLite's server keeps the leaderboards' order in memory (one process owns the file),
+        // so its values need no ranking index, whose entries move with every change of a
+        // value: only an index of which players have a value in a version, read when a board
+        // is first asked for, which a changed value leaves as it is. PostgreSQL, shared by
+        // several processes, keeps ranking in its index.
+        {R"(
+DROP INDEX statistic_ranking;
+CREATE INDEX statistic_members ON statistic_values (statistic_id, version);
+)",
+         R"(
+SELECT 1;
+)"},
     };
     return list;
 }
