@@ -6,6 +6,7 @@
 //
 //   build/release/bench/server/hr_bench_service_calls [--benchmark_filter=Save]
 //   HR_BENCH_PLAYERS=100000 build/release/bench/server/hr_bench_service_calls
+//   HR_BENCH_WINDOW=4 build/release/bench/server/hr_bench_service_calls   (small batches)
 //
 // Under callgrind (valgrind --tool=callgrind ... --benchmark_filter=Save) it gives the
 // instructions of one kind of call.
@@ -60,7 +61,7 @@ class InFlight {
   public:
     void started() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return count_ < kWindow; });
+        changed_.wait(lock, [this] { return count_ < window_; });
         ++count_;
     }
     void finished(const Reply& reply) {
@@ -76,7 +77,9 @@ class InFlight {
     int failures() const { return failures_; }
 
   private:
-    static constexpr int kWindow = 512;  // about what many connections keep waiting on the writer
+    // About what many connections keep waiting on the writer; HR_BENCH_WINDOW sets another, to
+    // see the cost of the small batches a lightly loaded server commits.
+    const int window_ = std::getenv("HR_BENCH_WINDOW") ? std::atoi(std::getenv("HR_BENCH_WINDOW")) : 512;
     std::mutex mutex_;
     std::condition_variable changed_;
     int count_ = 0;
