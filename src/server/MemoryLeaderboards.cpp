@@ -5,9 +5,16 @@
 // writer, between the writes of its batch, so that no commit can fall between what it read
 // and the first commit it is told of; until then that version's writes need not say what they
 // stored. A batch that is run again runs the read again, over what the batch left by then.
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 #include <tuple>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
@@ -44,9 +51,31 @@ struct Board {
     }
 };
 
+// Held while this process serves the database: a second server on the same file would write
+// values this one's boards never hear of.
+class ServingLock {
+  public:
+    explicit ServingLock(const std::string& databasePath) {
+        const std::string path = databasePath + ".server-lock";
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) throw SqlError("cannot open " + path + ": " + std::strerror(errno));
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd_);
+            throw SqlError("another server process is serving " + databasePath +
+                           "; an SQLite database is served by one process (several share a PostgreSQL database)");
+        }
+    }
+    ~ServingLock() { ::close(fd_); }
+    ServingLock(const ServingLock&) = delete;
+    ServingLock& operator=(const ServingLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
 class MemoryLeaderboards final : public Leaderboards {
   public:
-    explicit MemoryLeaderboards(Database& database) : db_(database) {}
+    explicit MemoryLeaderboards(Database& database) : db_(database), servingLock_(database.location()) {}
 
     std::vector<records::LeaderboardRow> page(SqlConnection& c, int64_t statisticId, int64_t version,
                                               int64_t offset, int64_t limit) override {
@@ -144,6 +173,7 @@ class MemoryLeaderboards final : public Leaderboards {
     }
 
     Database& db_;
+    ServingLock servingLock_;
     std::mutex boardsMutex_;
     std::map<BoardKey, std::shared_ptr<Board>> boards_;
 };

@@ -1,5 +1,5 @@
 // The leaderboards kept in memory give the order the ranking query gives, from their first
-// read on and however the values change after it.
+// read on and however the values change after it; one server process keeps them per file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -113,6 +113,12 @@ TEST_F(LeaderboardsTest, OlderVersionsAreLetGoAndReadAgainWhenAskedFor) {
     EXPECT_TRUE(memory_->tracks(kStatistic, 2));
     EXPECT_TRUE(memory_->tracks(kStatistic, 3));
     EXPECT_EQ(place(0), 0);  // read again
+}
+
+TEST_F(LeaderboardsTest, OneProcessServesTheFileAtATime) {
+    EXPECT_THROW(makeMemoryLeaderboards(*db_), SqlError);
+    memory_.reset();
+    EXPECT_NO_THROW(memory_ = makeMemoryLeaderboards(*db_));
 }
 
 }  // namespace
