@@ -289,13 +289,8 @@ void BackendService::updatePlayerStatistics(const Caller& caller, RequestFields&
             definitions_.revalidate(c);
             for (const auto& [name, written] : updates) {
                 const records::StatisticDefinition def = definitions_.definitionOf(c, caller.titleId, name, now);
-                const int64_t version = def.versionAt(now);
-                if (!leaderboards_->tracks(def.id, version))
-                    records::writeValue(c, def.id, version, caller.playerRef, def.aggregation, written,
-                                        nextReachOrder());
-                else if (auto stored = records::writeValueAndRead(c, def.id, version, caller.playerRef,
-                                                                  def.aggregation, written, nextReachOrder()))
-                    changed->push_back(CommittedValue{def.id, version, caller.playerRef, *stored});
+                writeStatisticValue(*leaderboards_, c, def.id, def.versionAt(now), caller.playerRef, def.aggregation,
+                                    written, nextReachOrder(), *changed);
             }
             return okReplyOfText("{}");
         },

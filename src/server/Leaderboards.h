@@ -42,6 +42,13 @@ class Leaderboards {
     virtual void committed(const std::vector<CommittedValue>& values) = 0;
 };
 
+// Writes a statistic value on the writer as the leaderboards need it: when they keep its
+// version, what was stored is added to `changed`, for committed() once the write's transaction
+// has committed.
+void writeStatisticValue(Leaderboards& boards, SqlConnection& c, int64_t statisticId, int64_t version,
+                         int64_t playerRef, Aggregation aggregation, int64_t written, int64_t reachOrder,
+                         std::vector<CommittedValue>& changed);
+
 std::unique_ptr<Leaderboards> makeLeaderboards(Database& database);
 std::unique_ptr<Leaderboards> makeSqlLeaderboards();
 std::unique_ptr<Leaderboards> makeMemoryLeaderboards(Database& database);

@@ -31,8 +31,5 @@ std::unique_ptr<Leaderboards> makeSqlLeaderboards() {
     return std::make_unique<SqlLeaderboards>();
 }
 
-std::unique_ptr<Leaderboards> makeLeaderboards(Database& database) {
-    return database.dialect() == SqlDialect::Postgres ? makeSqlLeaderboards() : makeMemoryLeaderboards(database);
-}
 
 }  // namespace hr::server

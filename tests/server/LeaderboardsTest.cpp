@@ -46,11 +46,7 @@ INSERT INTO statistic_definitions (id, title_id, name, aggregation, reset_interv
         const int64_t reach = ++reach_;
         db_->writeAndWait([&](SqlConnection& c) {
             changed.clear();
-            if (!memory_->tracks(kStatistic, kVersion))
-                records::writeValue(c, kStatistic, kVersion, player, Aggregation::Max, value, reach);
-            else if (auto stored =
-                         records::writeValueAndRead(c, kStatistic, kVersion, player, Aggregation::Max, value, reach))
-                changed.push_back(CommittedValue{kStatistic, kVersion, player, *stored});
+            writeStatisticValue(*memory_, c, kStatistic, kVersion, player, Aggregation::Max, value, reach, changed);
         });
         memory_->committed(changed);
     }
