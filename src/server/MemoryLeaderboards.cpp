@@ -136,17 +136,24 @@ class MemoryLeaderboards final : public Leaderboards {
     // The board, read from the table on the writer if it was not yet.
     std::shared_ptr<Board> boardOf(int64_t statisticId, int64_t version) {
         if (auto board = existingBoard(statisticId, version)) return board;
-        std::shared_ptr<Board> read;
+        std::shared_ptr<Board> read, readHere;
         try {
             db_.writeAndWait([&](SqlConnection& w) {
-                read = std::make_shared<Board>();
+                // Another call may have had the board read just before.
+                auto found = existingBoard(statisticId, version);
+                if (found && found != readHere) {
+                    read = found;
+                    return;
+                }
+                readHere = std::make_shared<Board>();
                 for (const auto& [playerRef, value] : records::listValues(w, statisticId, version))
-                    read->put(playerRef, value);
-                install(statisticId, version, read);
+                    readHere->put(playerRef, value);
+                install(statisticId, version, readHere);
+                read = readHere;
             });
         } catch (...) {
             // The batch did not commit, so what the read saw of it may never have been.
-            if (read) forget(statisticId, version, read);
+            if (readHere) forget(statisticId, version, readHere);
             throw;
         }
         return read;
