@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "server/storage/SqlConnection.h"
+#include "server/storage/SqliteWalBuffer.h"
 
 namespace hr::server {
 
@@ -23,7 +24,8 @@ class SqliteConnection final : public SqlConnection {
   public:
     explicit SqliteConnection(const std::string& path) {
         int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 walBufferingVfsName());
         if (rc != SQLITE_OK) {
             std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);

@@ -1,0 +1,199 @@
+#include "server/storage/SqliteWalBuffer.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+#include <string>
+
+namespace hr::server {
+
+namespace {
+
+sqlite3_vfs* baseVfs = nullptr;
+sqlite3_vfs walBufferingVfs;
+sqlite3_io_methods walMethods;
+
+// A WAL frame's header is 24 bytes; bytes 4-7 hold the database size after a commit, zero in
+// the frames before it. The page of the frame is the next write.
+constexpr int kFrameHeaderBytes = 24;
+// Past this the gathered writes go out anyway (a batch's commit is usually a few hundred KB).
+constexpr size_t kMaxBuffered = 4 << 20;
+// SQLite's unix file writes at most 128 KB - 1 in one call (it masks the length), so the
+// gathered writes are handed over in pieces below that.
+constexpr size_t kMaxWriteCall = 31 * 4096;
+
+struct BufferedWal {
+    sqlite3_file base;  // first, as SQLite expects; its methods are walMethods
+    sqlite3_file* real;
+    std::string pending;  // writes not yet in the file, from offset pendingStart on
+    sqlite3_int64 pendingStart = 0;
+    bool commitFrameStarted = false;
+
+    int flush() {
+        int rc = SQLITE_OK;
+        for (size_t done = 0; done < pending.size() && rc == SQLITE_OK; done += kMaxWriteCall) {
+            const size_t piece = std::min(kMaxWriteCall, pending.size() - done);
+            rc = real->pMethods->xWrite(real, pending.data() + done, static_cast<int>(piece),
+                                        pendingStart + static_cast<sqlite3_int64>(done));
+        }
+        // Written or not, the writes are answered by this result and are not tried again.
+        pending.clear();
+        commitFrameStarted = false;
+        return rc;
+    }
+};
+
+BufferedWal* wal(sqlite3_file* file) {
+    return reinterpret_cast<BufferedWal*>(file);
+}
+
+int walClose(sqlite3_file* file) {
+    BufferedWal* w = wal(file);
+    const int flushed = w->flush();
+    const int closed = w->real->pMethods->xClose(w->real);
+    w->~BufferedWal();
+    return flushed != SQLITE_OK ? flushed : closed;
+}
+
+int walRead(sqlite3_file* file, void* out, int amount, sqlite3_int64 offset) {
+    BufferedWal* w = wal(file);
+    if (int rc = w->flush(); rc != SQLITE_OK) return rc;
+    return w->real->pMethods->xRead(w->real, out, amount, offset);
+}
+
+int walWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+    BufferedWal* w = wal(file);
+    const bool endsCommit = w->commitFrameStarted;  // this is the commit frame's page
+    const bool follows = !w->pending.empty() &&
+                         offset == w->pendingStart + static_cast<sqlite3_int64>(w->pending.size());
+    if (!follows) {
+        if (int rc = w->flush(); rc != SQLITE_OK) return rc;
+        w->pendingStart = offset;
+    }
+    w->pending.append(static_cast<const char*>(data), static_cast<size_t>(amount));
+    if (amount == kFrameHeaderBytes) {
+        const auto* header = static_cast<const unsigned char*>(data);
+        w->commitFrameStarted = (header[4] | header[5] | header[6] | header[7]) != 0;
+    }
+    if (endsCommit || w->pending.size() >= kMaxBuffered) return w->flush();
+    return SQLITE_OK;
+}
+
+int walTruncate(sqlite3_file* file, sqlite3_int64 size) {
+    BufferedWal* w = wal(file);
+    if (int rc = w->flush(); rc != SQLITE_OK) return rc;
+    return w->real->pMethods->xTruncate(w->real, size);
+}
+
+int walSync(sqlite3_file* file, int flags) {
+    BufferedWal* w = wal(file);
+    if (int rc = w->flush(); rc != SQLITE_OK) return rc;
+    return w->real->pMethods->xSync(w->real, flags);
+}
+
+int walFileSize(sqlite3_file* file, sqlite3_int64* size) {
+    BufferedWal* w = wal(file);
+    if (int rc = w->flush(); rc != SQLITE_OK) return rc;
+    return w->real->pMethods->xFileSize(w->real, size);
+}
+
+int walLock(sqlite3_file* file, int level) {
+    return wal(file)->real->pMethods->xLock(wal(file)->real, level);
+}
+int walUnlock(sqlite3_file* file, int level) {
+    return wal(file)->real->pMethods->xUnlock(wal(file)->real, level);
+}
+int walCheckReservedLock(sqlite3_file* file, int* out) {
+    return wal(file)->real->pMethods->xCheckReservedLock(wal(file)->real, out);
+}
+int walFileControl(sqlite3_file* file, int op, void* arg) {
+    BufferedWal* w = wal(file);
+    if (int rc = w->flush(); rc != SQLITE_OK) return rc;
+    return w->real->pMethods->xFileControl(w->real, op, arg);
+}
+int walSectorSize(sqlite3_file* file) {
+    return wal(file)->real->pMethods->xSectorSize(wal(file)->real);
+}
+int walDeviceCharacteristics(sqlite3_file* file) {
+    return wal(file)->real->pMethods->xDeviceCharacteristics(wal(file)->real);
+}
+
+int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    if (!(flags & SQLITE_OPEN_WAL)) return baseVfs->xOpen(baseVfs, name, file, flags, outFlags);
+    auto* w = new (file) BufferedWal{};
+    w->base.pMethods = nullptr;
+    w->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + sizeof(BufferedWal));
+    const int rc = baseVfs->xOpen(baseVfs, name, w->real, flags, outFlags);
+    if (rc != SQLITE_OK) {
+        if (w->real->pMethods) w->real->pMethods->xClose(w->real);
+        w->~BufferedWal();
+        return rc;
+    }
+    w->base.pMethods = &walMethods;
+    return SQLITE_OK;
+}
+
+void registerVfs() {
+    baseVfs = sqlite3_vfs_find(nullptr);
+    walMethods = sqlite3_io_methods{};
+    walMethods.iVersion = 1;  // no shared memory or mapping: SQLite uses neither on a WAL file
+    walMethods.xClose = walClose;
+    walMethods.xRead = walRead;
+    walMethods.xWrite = walWrite;
+    walMethods.xTruncate = walTruncate;
+    walMethods.xSync = walSync;
+    walMethods.xFileSize = walFileSize;
+    walMethods.xLock = walLock;
+    walMethods.xUnlock = walUnlock;
+    walMethods.xCheckReservedLock = walCheckReservedLock;
+    walMethods.xFileControl = walFileControl;
+    walMethods.xSectorSize = walSectorSize;
+    walMethods.xDeviceCharacteristics = walDeviceCharacteristics;
+
+    // Everything but opening a file is the base VFS's own: its functions are called with it.
+    walBufferingVfs = sqlite3_vfs{};
+    walBufferingVfs.iVersion = 2;
+    walBufferingVfs.szOsFile = static_cast<int>(sizeof(BufferedWal)) + baseVfs->szOsFile;
+    walBufferingVfs.mxPathname = baseVfs->mxPathname;
+    walBufferingVfs.zName = "hr-wal-buffering";
+    walBufferingVfs.xOpen = openFile;
+    walBufferingVfs.xDelete = [](sqlite3_vfs*, const char* name, int syncDir) {
+        return baseVfs->xDelete(baseVfs, name, syncDir);
+    };
+    walBufferingVfs.xAccess = [](sqlite3_vfs*, const char* name, int flags, int* out) {
+        return baseVfs->xAccess(baseVfs, name, flags, out);
+    };
+    walBufferingVfs.xFullPathname = [](sqlite3_vfs*, const char* name, int size, char* out) {
+        return baseVfs->xFullPathname(baseVfs, name, size, out);
+    };
+    walBufferingVfs.xDlOpen = [](sqlite3_vfs*, const char* name) { return baseVfs->xDlOpen(baseVfs, name); };
+    walBufferingVfs.xDlError = [](sqlite3_vfs*, int size, char* out) { baseVfs->xDlError(baseVfs, size, out); };
+    walBufferingVfs.xDlSym = [](sqlite3_vfs*, void* handle, const char* symbol) {
+        return baseVfs->xDlSym(baseVfs, handle, symbol);
+    };
+    walBufferingVfs.xDlClose = [](sqlite3_vfs*, void* handle) { baseVfs->xDlClose(baseVfs, handle); };
+    walBufferingVfs.xRandomness = [](sqlite3_vfs*, int size, char* out) {
+        return baseVfs->xRandomness(baseVfs, size, out);
+    };
+    walBufferingVfs.xSleep = [](sqlite3_vfs*, int micros) { return baseVfs->xSleep(baseVfs, micros); };
+    walBufferingVfs.xCurrentTime = [](sqlite3_vfs*, double* out) { return baseVfs->xCurrentTime(baseVfs, out); };
+    walBufferingVfs.xGetLastError = [](sqlite3_vfs*, int size, char* out) {
+        return baseVfs->xGetLastError(baseVfs, size, out);
+    };
+    walBufferingVfs.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* out) {
+        return baseVfs->xCurrentTimeInt64(baseVfs, out);
+    };
+    sqlite3_vfs_register(&walBufferingVfs, 0);
+}
+
+}  // namespace
+
+const char* walBufferingVfsName() {
+    static std::once_flag registered;
+    std::call_once(registered, registerVfs);
+    return walBufferingVfs.zName;
+}
+
+}  // namespace hr::server

@@ -1,0 +1,15 @@
+#pragma once
+// SQLite writes each WAL frame as two write() calls, its header and its page, so a commit of a
+// batch of saves costs the writer a hundred or more system calls. The VFS here is SQLite's own
+// with one difference: a connection's writes to its WAL are gathered while they follow one
+// another and go to the file in one call when the transaction's commit frame is written (or
+// sooner: before any read, sync, size change or a write elsewhere in the file). Every commit is
+// therefore in the file before SQLite makes it visible to readers and before COMMIT returns,
+// exactly as without it; only the number of calls changes.
+
+namespace hr::server {
+
+// Registers the VFS on first use (not as the default) and answers its name for sqlite3_open_v2.
+const char* walBufferingVfsName();
+
+}  // namespace hr::server
