@@ -215,6 +215,7 @@ uint16_t HttpServer::start() {
         s.port(port)
             .address(m.settings.bindAddress)
             .max_pipelined_requests(16)
+            .buffer_size(16 * 1024)
             .incoming_http_msg_limits(
                 restinio::incoming_http_msg_limits_t{}.max_body_size(m.settings.maxBodyBytes * 4 + 65536))
             .read_next_http_message_timelimit(std::chrono::seconds(60))
