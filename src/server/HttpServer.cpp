@@ -215,6 +215,8 @@ uint16_t HttpServer::start() {
         s.port(port)
             .address(m.settings.bindAddress)
             .max_pipelined_requests(16)
+            // A save (some 8.5 KB) is read in one go rather than in three 4 KB reads; the
+            // buffer is each open connection's.
             .buffer_size(16 * 1024)
             .incoming_http_msg_limits(
                 restinio::incoming_http_msg_limits_t{}.max_body_size(m.settings.maxBodyBytes * 4 + 65536))
