@@ -5,11 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
-#include <functional>
 #include <future>
-#include <mutex>
 #include <thread>
-#include <vector>
 
 #include "platform/Log.h"
 #include "server/BackendService.h"
@@ -73,41 +70,6 @@ std::string_view operationLabel(std::string_view path) {
     return "unknown";
 }
 
-// Answers finished on other threads (the writer, the password pool) wait here for the network
-// thread that owns their connections. One wake-up of that thread carries every answer gathered
-// meanwhile, rather than one post, and often one system call to wake the thread, per answer.
-class AnswerInbox {
-  public:
-    explicit AnswerInbox(asio::io_context& io) : io_(io) {}
-
-    void post(std::function<void()> answer) {
-        {
-            std::lock_guard lock(mutex_);
-            waiting_.push_back(std::move(answer));
-            if (drainPosted_) return;
-            drainPosted_ = true;
-        }
-        asio::post(io_, [this] { drain(); });
-    }
-
-  private:
-    void drain() {
-        {
-            std::lock_guard lock(mutex_);
-            running_.swap(waiting_);
-            drainPosted_ = false;
-        }
-        for (auto& answer : running_) answer();
-        running_.clear();  // keeps its capacity for the next swap
-    }
-
-    asio::io_context& io_;
-    std::mutex mutex_;
-    std::vector<std::function<void()>> waiting_;
-    bool drainPosted_ = false;
-    std::vector<std::function<void()>> running_;  // the network thread's own
-};
-
 }  // namespace
 
 struct HttpServer::Impl {
@@ -117,7 +79,6 @@ struct HttpServer::Impl {
     Metrics metrics;
     struct NetworkThread {
         asio::io_context io{1};
-        AnswerInbox answers{io};
         std::unique_ptr<restinio::http_server_t<Traits>> server;
         std::thread thread;
     };
@@ -142,9 +103,9 @@ struct HttpServer::Impl {
         });
     }
 
-    // `net` is the network thread that owns the connection.
+    // `io` is the network thread's that owns the connection.
     restinio::request_handling_status_t onRequest(const restinio::request_handle_t& req,
-                                                  NetworkThread& net) {
+                                                  asio::io_context& io) {
         const auto started = std::chrono::steady_clock::now();
         const std::string_view path = req->header().path();
         const auto method = req->header().method();
@@ -184,9 +145,9 @@ struct HttpServer::Impl {
         // Writes are answered from the writer and password checks from their pool; the answer
         // goes back to the connection's network thread to be counted, framed and sent there,
         // which leaves the writer, the busiest thread, to the database.
-        Respond respond = [&net, answer](Reply reply) {
-            if (net.io.get_executor().running_in_this_thread()) return answer(std::move(reply));
-            net.answers.post([answer, reply = std::move(reply)]() mutable { answer(std::move(reply)); });
+        Respond respond = [&io, answer](Reply reply) {
+            if (io.get_executor().running_in_this_thread()) return answer(std::move(reply));
+            asio::post(io, [answer, reply = std::move(reply)]() mutable { answer(std::move(reply)); });
         };
 
         if (method != restinio::http_method_post()) {
@@ -268,7 +229,7 @@ uint16_t HttpServer::start() {
             .acceptor_post_bind_hook(
                 [&m](asio::ip::tcp::acceptor& acceptor) { m.boundPort = acceptor.local_endpoint().port(); })
             .request_handler(
-                [&m, &net](restinio::request_handle_t req) { return m.onRequest(req, net); });
+                [&m, &io = net.io](restinio::request_handle_t req) { return m.onRequest(req, io); });
         net.server = std::make_unique<restinio::http_server_t<Traits>>(restinio::external_io_context(net.io),
                                                                        std::move(s));
         net.server->open_sync();
