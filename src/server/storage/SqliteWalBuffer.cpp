@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <string>
@@ -15,21 +17,30 @@ sqlite3_vfs* baseVfs = nullptr;
 sqlite3_vfs walBufferingVfs;
 sqlite3_io_methods walMethods;
 
-// A WAL frame's header is 24 bytes; bytes 4-7 hold the database size after a commit, zero in
-// the frames before it. The page of the frame is the next write.
-constexpr int kFrameHeaderBytes = 24;
+// The WAL is a 32-byte header (the page size at bytes 8-11) and then frames: a 24-byte header
+// (bytes 4-7 hold the database size after a commit, zero in the frames before it) and a page.
+constexpr sqlite3_int64 kWalHeaderBytes = 32;
+constexpr sqlite3_int64 kFrameHeaderBytes = 24;
 // Past this the gathered writes go out anyway (a batch's commit is usually a few hundred KB).
 constexpr size_t kMaxBuffered = 4 << 20;
 // SQLite's unix file writes at most 128 KB - 1 in one call (it masks the length), so the
 // gathered writes are handed over in pieces below that.
 constexpr size_t kMaxWriteCall = 31 * 4096;
 
+uint32_t bigEndian32(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+bool isPageSize(uint32_t size) {
+    return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
+}
+
 struct BufferedWal {
     sqlite3_file base;  // first, as SQLite expects; its methods are walMethods
     sqlite3_file* real;
     std::string pending;  // writes not yet in the file, from offset pendingStart on
     sqlite3_int64 pendingStart = 0;
-    bool commitFrameStarted = false;
+    uint32_t pageSize = 0;  // 0 until known; meanwhile every write goes straight through
 
     int flush() {
         int rc = SQLITE_OK;
@@ -40,8 +51,33 @@ struct BufferedWal {
         }
         // Written or not, the writes are answered by this result and are not tried again.
         pending.clear();
-        commitFrameStarted = false;
         return rc;
+    }
+
+    // From the header being written, or else from the file's own (an existing WAL is appended
+    // to without its header being written again).
+    void learnPageSize(const void* data, int amount, sqlite3_int64 offset) {
+        if (pageSize) return;
+        unsigned char header[kWalHeaderBytes];
+        if (offset == 0 && amount >= kWalHeaderBytes)
+            std::memcpy(header, data, kWalHeaderBytes);
+        else if (!pending.empty() || real->pMethods->xRead(real, header, kWalHeaderBytes, 0) != SQLITE_OK)
+            return;
+        if (isPageSize(bigEndian32(header + 8))) pageSize = bigEndian32(header + 8);
+    }
+
+    // Whatever the pieces SQLite writes a frame in, a commit ends where a frame ends whose
+    // header says so. When that header is not in the buffer, or the layout is not known, the
+    // writes go out rather than risk holding back a commit.
+    bool endsCommit() const {
+        if (!pageSize) return true;
+        const sqlite3_int64 frameBytes = pageSize + kFrameHeaderBytes;
+        const sqlite3_int64 end = pendingStart + static_cast<sqlite3_int64>(pending.size());
+        if (end < kWalHeaderBytes + frameBytes || (end - kWalHeaderBytes) % frameBytes != 0) return false;
+        const sqlite3_int64 header = end - frameBytes;
+        if (header < pendingStart) return true;
+        const auto* h = reinterpret_cast<const unsigned char*>(pending.data() + (header - pendingStart));
+        return bigEndian32(h + 4) != 0;
     }
 };
 
@@ -65,19 +101,15 @@ int walRead(sqlite3_file* file, void* out, int amount, sqlite3_int64 offset) {
 
 int walWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
     BufferedWal* w = wal(file);
-    const bool endsCommit = w->commitFrameStarted;  // this is the commit frame's page
     const bool follows = !w->pending.empty() &&
                          offset == w->pendingStart + static_cast<sqlite3_int64>(w->pending.size());
     if (!follows) {
         if (int rc = w->flush(); rc != SQLITE_OK) return rc;
         w->pendingStart = offset;
     }
+    w->learnPageSize(data, amount, offset);
     w->pending.append(static_cast<const char*>(data), static_cast<size_t>(amount));
-    if (amount == kFrameHeaderBytes) {
-        const auto* header = static_cast<const unsigned char*>(data);
-        w->commitFrameStarted = (header[4] | header[5] | header[6] | header[7]) != 0;
-    }
-    if (endsCommit || w->pending.size() >= kMaxBuffered) return w->flush();
+    if (w->endsCommit() || w->pending.size() >= kMaxBuffered) return w->flush();
     return SQLITE_OK;
 }
 
