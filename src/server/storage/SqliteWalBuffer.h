@@ -2,8 +2,9 @@
 // SQLite writes each WAL frame as two write() calls, its header and its page, so a commit of a
 // batch of saves costs the writer a hundred or more system calls. The VFS here is SQLite's own
 // with one difference: a connection's writes to its WAL are gathered while they follow one
-// another and go to the file in one call when the transaction's commit frame is written (or
-// sooner: before any read, sync, size change or a write elsewhere in the file). Every commit is
+// another and go to the file together (in pieces under 128 KB) once the transaction's commit
+// frame is complete (or sooner: before any read, sync, size change or a write elsewhere in the
+// file, and at once while the file's page size is not yet known). Every commit is
 // therefore in the file before SQLite makes it visible to readers and before COMMIT returns,
 // exactly as without it; only the number of calls changes.
 
