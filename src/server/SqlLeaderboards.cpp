@@ -31,5 +31,4 @@ std::unique_ptr<Leaderboards> makeSqlLeaderboards() {
     return std::make_unique<SqlLeaderboards>();
 }
 
-
 }  // namespace hr::server

@@ -280,20 +280,29 @@ std::optional<StatisticValue> findValue(SqlConnection& c, int64_t statisticId, i
     return StatisticValue{rows.front().integer(0), rows.front().integer(1)};
 }
 
+namespace {
+const SqlStatement& writeValueStatement(Aggregation aggregation, bool andRead) {
+    switch (aggregation) {
+        case Aggregation::Max:
+            return andRead ? kWriteMaxValueAndRead : kWriteMaxValue;
+        case Aggregation::Sum:
+            return andRead ? kWriteSumValueAndRead : kWriteSumValue;
+        default:
+            return andRead ? kWriteLastValueAndRead : kWriteLastValue;
+    }
+}
+}  // namespace
+
 bool writeValue(SqlConnection& c, int64_t statisticId, int64_t version, int64_t playerRef, Aggregation aggregation,
                 int64_t written, int64_t reachOrder) {
-    const SqlStatement& statement = aggregation == Aggregation::Max   ? kWriteMaxValue
-                                    : aggregation == Aggregation::Sum ? kWriteSumValue
-                                                                      : kWriteLastValue;
+    const SqlStatement& statement = writeValueStatement(aggregation, false);
     return c.execute(statement, {statisticId, version, playerRef, written, reachOrder}) > 0;
 }
 
 std::optional<StatisticValue> writeValueAndRead(SqlConnection& c, int64_t statisticId, int64_t version,
                                                 int64_t playerRef, Aggregation aggregation, int64_t written,
                                                 int64_t reachOrder) {
-    const SqlStatement& statement = aggregation == Aggregation::Max   ? kWriteMaxValueAndRead
-                                    : aggregation == Aggregation::Sum ? kWriteSumValueAndRead
-                                                                      : kWriteLastValueAndRead;
+    const SqlStatement& statement = writeValueStatement(aggregation, true);
     auto rows = c.query(statement, {statisticId, version, playerRef, written, reachOrder});
     if (rows.empty()) return std::nullopt;
     return StatisticValue{rows.front().integer(0), rows.front().integer(1)};
