@@ -52,6 +52,7 @@ struct Options {
     std::string
         only;  // one kind of call alone ("save", "time", "titledata", "stats", "tourn"), for profiling
     int serverPid = 0;  // when given, the server's CPU time over the measured window is reported
+    double timelineStep = 0;  // when given, the calls' latency per step of this many seconds
 };
 
 enum Kind { Save, Time, TitleData, Statistics, TournamentScore, KindCount };
@@ -67,6 +68,7 @@ struct Player {
 
 struct Results {
     std::vector<double> latencyMs[KindCount];
+    std::vector<std::pair<double, double>> dueAndLatency;  // seconds into the window, ms; for --timeline
     uint64_t errors[KindCount] = {};
     std::map<int, uint64_t> errorsByStatus;  // 0: no answer in time
     uint64_t late = 0;
@@ -145,15 +147,18 @@ void runPlayers(const Options& o, int first, int count, Clock::time_point start,
             }
             client.postJson(
                 path, std::move(body), {{"X-Authorization", players[call.player].ticket}},
-                [&results, k = call.kind, due = call.due, measureFrom](const HttpResponse& r) {
+                [&results, &o, k = call.kind, due = call.due, measureFrom](const HttpResponse& r) {
                     if (due < measureFrom) return;
                     if (r.status != 200) {
                         ++results.errors[k];
                         ++results.errorsByStatus[r.status];
                         return;
                     }
-                    results.latencyMs[k].push_back(
-                        std::chrono::duration<double, std::milli>(Clock::now() - due).count());
+                    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - due).count();
+                    results.latencyMs[k].push_back(ms);
+                    if (o.timelineStep > 0)
+                        results.dueAndLatency.emplace_back(
+                            std::chrono::duration<double>(due - measureFrom).count(), ms);
                 },
                 std::chrono::seconds(30));
             sent = true;
@@ -216,6 +221,24 @@ double percentile(std::vector<double>& v, double p) {
     return v[index];
 }
 
+// When in the window the slow calls fell due: a stall of the whole server shows as every kind
+// slow in the same steps, a slow writer as the writes alone.
+void printTimeline(const std::vector<Results>& results, const Options& o) {
+    const size_t steps = static_cast<size_t>(o.duration / o.timelineStep) + 1;
+    std::vector<std::vector<double>> perStep(steps);
+    for (const auto& r : results)
+        for (const auto& [due, ms] : r.dueAndLatency)
+            perStep[std::min(steps - 1, static_cast<size_t>(std::max(0.0, due) / o.timelineStep))].push_back(ms);
+    std::printf("%9s %8s %9s %9s %9s\n", "due at s", "calls", "p50 ms", "p99 ms", "max ms");
+    for (size_t i = 0; i < steps; ++i) {
+        auto& v = perStep[i];
+        if (v.empty()) continue;
+        const double worst = *std::max_element(v.begin(), v.end());
+        std::printf("%9.2f %8zu %9.2f %9.2f %9.2f\n", static_cast<double>(i) * o.timelineStep, v.size(),
+                    percentile(v, 0.5), percentile(v, 0.99), worst);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -241,6 +264,8 @@ int main(int argc, char** argv) {
             o.connections = std::atoi(value);
         else if (flag == "--only")
             o.only = value;
+        else if (flag == "--timeline")
+            o.timelineStep = std::atof(value);
         else if (flag == "--server-pid")
             o.serverPid = std::atoi(value);
         else {
@@ -320,5 +345,6 @@ int main(int argc, char** argv) {
         std::printf("server CPU over the measured window: %.1f s, %.0f us per request, %.2f cores busy\n",
                     cpu, cpu * 1e6 / std::max(1.0, rps * o.duration), cpu / o.duration);
     }
+    if (o.timelineStep > 0) printTimeline(results, o);
     return 0;
 }

@@ -24,11 +24,17 @@ SessionCache::Key SessionCache::keyOf(std::string_view ticket) const {
     return key;
 }
 
+double SessionCache::lifetimeOf(const Key& key) const {
+    // The hash's second word is uniform and independent of the first, which places the entry.
+    const double share = static_cast<double>(key[1] >> 11) * 0x1p-53;  // in [0, 1)
+    return lifetime_ * (0.5 + 0.5 * share);
+}
+
 std::shared_ptr<const records::Session> SessionCache::find(std::string_view ticket, double now) {
     const Key key = keyOf(ticket);
     std::lock_guard lock(mutex_);
     const Entry* entry = entries_.find(key);
-    if (!entry || now - entry->fetched >= lifetime_) return nullptr;
+    if (!entry || now >= entry->expires) return nullptr;
     return entry->session;
 }
 
@@ -38,7 +44,7 @@ std::shared_ptr<const records::Session> SessionCache::remember(std::string_view 
     if (lifetime_ <= 0) return shared;
     const Key key = keyOf(ticket);
     std::lock_guard lock(mutex_);
-    entries_.insertOrAssign(key, Entry{shared, now});
+    entries_.insertOrAssign(key, Entry{shared, now + lifetimeOf(key)});
     if (++insertsSincePrune_ >= 4096) dropStale(now);
     return shared;
 }
@@ -49,7 +55,7 @@ void SessionCache::clear() {
 }
 
 void SessionCache::dropStale(double now) {
-    entries_.eraseIf([&](const Key&, const Entry& entry) { return now - entry.fetched >= lifetime_; });
+    entries_.eraseIf([&](const Key&, const Entry& entry) { return now >= entry.expires; });
     insertsSincePrune_ = 0;
 }
 

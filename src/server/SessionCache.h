@@ -10,6 +10,11 @@
 // Entries are found by a 128-bit SipHash of the ticket under a key drawn at random for each
 // process: far cheaper than the SHA-256 digest the database keys sessions by, and nobody who
 // lacks the key can pick two tickets that land on one entry. Tickets themselves are not kept.
+//
+// Each entry lives between half the lifetime and all of it, the share taken from its hash:
+// players who logged in together (after a restart, or a load test's start) would otherwise all
+// be read from the database again in the same instant, every lifetime, and stall the calls of
+// everyone else while that happens.
 
 #include <array>
 #include <cstdint>
@@ -42,9 +47,10 @@ class SessionCache {
     };
     struct Entry {
         std::shared_ptr<const records::Session> session;
-        double fetched = 0;
+        double expires = 0;
     };
     Key keyOf(std::string_view ticket) const;
+    double lifetimeOf(const Key& key) const;
     void dropStale(double now);
 
     double lifetime_;
