@@ -2,6 +2,8 @@
 # Starts heroes-road-server on a fresh SQLite file, pinned to two cores (SERVER_CORES, 0,1 unless
 # given), and drives it with hr_server_load on the other cores (LOAD_CORES, e.g. 2-13 to leave
 # core 14 to other work; two runs side by side need cores of their own each).
+# SERVER_CORES=fastest times each core first and takes the two fastest for the server and, unless
+# LOAD_CORES is given, the others that are not slowed for the load (see core_ms below).
 # Extra arguments go to the load tool:
 #   bench/server/run_load.sh --players 20000 --speedup 6 --duration 30
 #   LOAD_DIR=/dev/shm bench/server/run_load.sh --players 20000 --speedup 6 --duration 30
@@ -24,13 +26,38 @@ for name in 总波数 击杀敌人 花费的资金（每日） 挑战地图击�
 done
 "$server" --db "$work/load.sqlite" admin define-statistic LOAD 最高波数 Last Month >/dev/null
 "$server" --db "$work/load.sqlite" admin define-statistic LOAD 花费的资金（总计） Last Never >/dev/null
+# Milliseconds one core takes for a fixed piece of work (hashing 50 MB). On a shared virtual
+# machine a core whose neighbour on the host is busy runs at down to half speed, and which cores
+# those are changes from minute to minute: these figures tell a run on slowed cores from a slow
+# server.
+core_ms() {
+  local start end
+  start=$(date +%s%N)
+  taskset -c "$1" sh -c 'head -c 50000000 /dev/zero | sha256sum >/dev/null'
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
+}
+# "0-2,5" -> "0 1 2 5", the form taskset takes, one core a word.
+expand_cores() { echo "$1" | tr ',' '\n' | awk -F- '{for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c}' | paste -sd' ' -; }
 server_cores=${SERVER_CORES:-0,1}
+load_cores=${LOAD_CORES:-}
+if [ "$server_cores" = fastest ]; then
+  timings=$(for c in $(seq 0 $((cores - 1))); do echo "$(core_ms "$c") $c"; done | sort -n)
+  echo "core speeds (ms for a fixed hash, lower is faster): $(echo "$timings" | sort -k2 -n | awk '{printf "%s:%s ", $2, $1}')"
+  server_cores=$(echo "$timings" | head -2 | awk '{print $2}' | sort -n | paste -sd, -)
+  median=$(echo "$timings" | awk '{print $1}' | sed -n "$(((cores + 1) / 2))p")
+  # The load's own threads on a slowed core would send late and count it as the server's latency.
+  [ -z "$load_cores" ] && load_cores=$(echo "$timings" | tail -n +3 |
+    awk -v limit=$((median * 3 / 2)) '$1 <= limit {print $2}' | sort -n | paste -sd, -)
+fi
+load_cores=${load_cores:-$(seq 0 $((cores - 1)) | grep -v -x -E "$(expand_cores "$server_cores" | tr ' ' '|')" | paste -sd, -)}
+server_core_speeds() { for c in $(expand_cores "$server_cores"); do printf '%s:%s ' "$c" "$(core_ms "$c")"; done; }
+echo "server cores' speed before the run (ms): $(server_core_speeds)"
 taskset -c "$server_cores" "$server" --db "$work/load.sqlite" --port 0 --port-file "$work/port" --title LOAD \
   --threads ${SERVER_THREADS:-2} --rate-limit 100 --rate-burst 200 2>"$work/server.log" &
 server_pid=$!
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
 port=$(cat "$work/port")
-load_cores=${LOAD_CORES:-2-$((cores - 1))}
 echo "server on port $port, pinned to cores $server_cores; load on cores $load_cores"
 # PERF_OUT=file records a CPU profile of the server with call graphs (PERF_SECONDS long, from
 # PERF_DELAY seconds after the load starts, which should fall in the measured window).
@@ -45,6 +72,7 @@ taskset -c "$load_cores" "$load" --url "http://127.0.0.1:$port" --title LOAD --s
   tee "$work/load.txt"
 [ -n "${PERF_OUT:-}" ] && wait $perf_pid
 echo "machine load while running: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "server cores' speed after the run (ms): $(server_core_speeds)"
 echo "server-side latency (seconds, cumulative buckets):"
 curl -s "http://127.0.0.1:$port/metrics" | grep -E "^hr_request_seconds_bucket|^hr_write_batches_total|^hr_writes_total"
 echo "database size: $(du -sh "$work" | cut -f1)"

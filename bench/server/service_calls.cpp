@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -153,6 +154,9 @@ class Population {
             call("/Client/UpdatePlayerStatistics", tournamentBody(i, 0), tickets_[i]);
         }
         drain();
+        // Setting up a large population takes a while; this also marks where the calls measured
+        // begin, for a profiler started with the process.
+        std::fprintf(stderr, "hr_bench_service_calls: %zu players ready\n", players);
     }
 
   public:
