@@ -26,6 +26,8 @@ for name in 总波数 击杀敌人 花费的资金（每日） 挑战地图击�
 done
 "$server" --db "$work/load.sqlite" admin define-statistic LOAD 最高波数 Last Month >/dev/null
 "$server" --db "$work/load.sqlite" admin define-statistic LOAD 花费的资金（总计） Last Never >/dev/null
+# The title data the game reads, so that GetTitleData answers what it answers the game.
+"$server" --db "$work/load.sqlite" admin seed-game-title-data LOAD >/dev/null
 # Milliseconds one core takes for a fixed piece of work (hashing 50 MB). On a shared virtual
 # machine a core whose neighbour on the host is busy runs at down to half speed, and which cores
 # those are changes from minute to minute: these figures tell a run on slowed cores from a slow

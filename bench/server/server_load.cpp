@@ -43,9 +43,11 @@ struct Options {
     int players = 2000;
     double speedup = 1.0;
     double duration = 20.0;
-    // Unless given: until every player has made each kind of call once (the slowest comes every
-    // 60 simulated seconds), so that the measured window sees players who have played a while,
-    // whose saves and statistics replace stored ones, as a live server's players mostly are.
+    // Unless given: two rounds of the slowest call (every 60 simulated seconds). In the first
+    // every player makes each kind of call once, and the server stores every row for the first
+    // time, which costs more than replacing one; in the second it works off what that left
+    // behind. The measured window then sees players who have played a while, whose saves and
+    // statistics replace stored ones, as a live server's players mostly are.
     double warmup = -1;
     int threads = 8;
     int connections = 32;  // per load thread
@@ -273,7 +275,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (o.warmup < 0) o.warmup = 60.0 / std::max(1.0, o.speedup);
+    if (o.warmup < 0) o.warmup = 120.0 / std::max(1.0, o.speedup);
     std::printf("players %d, speedup %.1f (each simulated player calls %.2f times a second), %d threads, "
                 "warm-up %.0f s\n",
                 o.players, o.speedup, o.speedup * 11.0 / 60.0, o.threads, o.warmup);

@@ -29,6 +29,7 @@
 #include "server/AdminOperations.h"
 #include "server/BackendService.h"
 #include "server/Crypto.h"
+#include "server/GameTitleData.h"
 #include "server/ServerTime.h"
 
 namespace {
@@ -130,6 +131,7 @@ class Population {
                                                 : ResetInterval::Day,
                                        now, admin::DefineMode::Create);
             }
+            seedGameTitleData(c, kTitle, now);  // what GetTitleData answers the game
         });
         service_ = std::make_unique<BackendService>(settings_, *database_);
 

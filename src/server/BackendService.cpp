@@ -136,8 +136,11 @@ std::shared_ptr<const BackendService::TitleData> BackendService::titleData(const
             now - it->second.fetched < std::chrono::seconds(settings_.titleDataCacheSeconds))
             return it->second.data;
     }
-    auto data = std::make_shared<const TitleData>(
-        db_.read([&](SqlConnection& c) { return records::listTitleData(c, titleId); }));
+    TitleData read{db_.read([&](SqlConnection& c) { return records::listTitleData(c, titleId); }), {}};
+    nlohmann::json all = nlohmann::json::object();
+    for (const auto& [key, value] : read.entries) all[key] = value;
+    read.allKeysAnswer = nlohmann::json{{"Data", all}}.dump();
+    auto data = std::make_shared<const TitleData>(std::move(read));
     std::lock_guard lock(titleDataMutex_);
     titleDataCache_[titleId] = CachedTitleData{now, data};
     return data;

@@ -82,7 +82,12 @@ class BackendService {
         const std::string& playerId;
         const std::string& titleId;
     };
-    using TitleData = std::vector<std::pair<std::string, std::string>>;
+    // A title's data as read, with the answer to a call that asks for every key already written:
+    // that is what every player asks for several times a minute.
+    struct TitleData {
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::string allKeysAnswer;
+    };
 
     // Client calls
     void loginWithAndroidDeviceId(const ApiCall& call, Respond respond);

@@ -259,12 +259,12 @@ Reply BackendService::getTime(RequestFields& f) {
 Reply BackendService::getTitleData(const std::string& titleId, RequestFields& f) {
     auto keys = f.optionalStringList("Keys", 1000);
     f.finish();
-    auto all = titleData(titleId);
+    auto title = titleData(titleId);
+    if (!keys) return okReplyOfText(title->allKeysAnswer);
     nlohmann::json data = nlohmann::json::object();
-    std::set<std::string> wanted;
-    if (keys) wanted.insert(keys->begin(), keys->end());
-    for (const auto& [key, value] : *all)
-        if (!keys || wanted.count(key)) data[key] = value;
+    const std::set<std::string> wanted(keys->begin(), keys->end());
+    for (const auto& [key, value] : title->entries)
+        if (wanted.count(key)) data[key] = value;
     return okReply({{"Data", data}});
 }
 
