@@ -223,8 +223,8 @@ double percentile(std::vector<double>& v, double p) {
     return v[index];
 }
 
-// When in the window the slow calls fell due: a stall of the whole server shows as every kind
-// slow in the same steps, a slow writer as the writes alone.
+// When in the window the slow calls fell due: a stall shows as a step or two with every call
+// late, a server that cannot keep up as a backlog that grows (or drains) from step to step.
 void printTimeline(const std::vector<Results>& results, const Options& o) {
     const size_t steps = static_cast<size_t>(o.duration / o.timelineStep) + 1;
     std::vector<std::vector<double>> perStep(steps);
