@@ -71,9 +71,11 @@ TEST_F(SqliteWalBufferTest, EveryCommitIsInTheFileWhateverItsSize) {
         run(writer, "BEGIN IMMEDIATE");
         for (int i = 0; i < c.rows; ++i)
             run(writer, "INSERT INTO saves (body) VALUES (randomblob(" + std::to_string(c.rowBytes) + "))");
-        run(writer, "COMMIT");
         rows += c.rows;
         bytes += static_cast<int64_t>(c.rows) * c.rowBytes;
+        // The transaction reads back what it wrote, spilled pages still gathered among them.
+        EXPECT_EQ(integer(writer, "SELECT sum(length(body)) FROM saves"), bytes) << c.what;
+        run(writer, "COMMIT");
         EXPECT_EQ(integer(reader, "SELECT count(*) FROM saves"), rows) << c.what;
         EXPECT_EQ(integer(reader, "SELECT sum(length(body)) FROM saves"), bytes) << c.what;
     }

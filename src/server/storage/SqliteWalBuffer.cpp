@@ -66,6 +66,11 @@ struct BufferedWal {
         if (isPageSize(bigEndian32(header + 8))) pageSize = bigEndian32(header + 8);
     }
 
+    bool overlapsPending(sqlite3_int64 offset, int amount) const {
+        return !pending.empty() && offset < pendingStart + static_cast<sqlite3_int64>(pending.size()) &&
+               offset + amount > pendingStart;
+    }
+
     // Whatever the pieces SQLite writes a frame in, a commit ends where a frame ends whose
     // header says so. When that header is not in the buffer, or the layout is not known, the
     // writes go out rather than risk holding back a commit.
@@ -95,7 +100,11 @@ int walClose(sqlite3_file* file) {
 
 int walRead(sqlite3_file* file, void* out, int amount, sqlite3_int64 offset) {
     BufferedWal* w = wal(file);
-    if (int rc = w->flush(); rc != SQLITE_OK) return rc;
+    // Only what this connection wrote and has not handed over can be missing from the file:
+    // frames of a commit not yet complete, which no other connection reads. A read elsewhere
+    // (the writer reading back older pages, between the writes of a batch) leaves them gathered.
+    if (w->overlapsPending(offset, amount))
+        if (int rc = w->flush(); rc != SQLITE_OK) return rc;
     return w->real->pMethods->xRead(w->real, out, amount, offset);
 }
 

@@ -3,8 +3,8 @@
 // batch of saves costs the writer a hundred or more system calls. The VFS here is SQLite's own
 // with one difference: a connection's writes to its WAL are gathered while they follow one
 // another and go to the file together (in pieces under 128 KB) once the transaction's commit
-// frame is complete (or sooner: before any read, sync, size change or a write elsewhere in the
-// file, and at once while the file's page size is not yet known). Every commit is
+// frame is complete (or sooner: before a read of what they hold, a sync, a size change or a
+// write elsewhere in the file, and at once while the file's page size is not yet known). Every commit is
 // therefore in the file before SQLite makes it visible to readers and before COMMIT returns,
 // exactly as without it; only the number of calls changes.
 
