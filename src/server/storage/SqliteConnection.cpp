@@ -37,9 +37,15 @@ class SqliteConnection final : public SqlConnection {
         // and a reader's cache is emptied anyway whenever the WAL has changed since its last read.
         // The file is mapped instead (up to 1 GB): pages are read without a copy through read(),
         // which took a tenth of the writer's time and made its latency spikes far longer.
+        // Past the cache's size a transaction's changed pages would be written into the WAL
+        // before its commit, and a page changed again after that rewritten there, which makes
+        // the commit rewrite the header of every frame after the first such page (a read and a
+        // 24-byte write each): thousands of calls for a batch of a few hundred writes, the
+        // batches of a server that is behind. The cache may therefore grow to 64 MB within a
+        // transaction before it spills; it shrinks back after.
         executeScript(
             "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
-            "PRAGMA cache_size=-2000; PRAGMA mmap_size=1073741824;");
+            "PRAGMA cache_size=-2000; PRAGMA cache_spill=16384; PRAGMA mmap_size=1073741824;");
     }
 
     ~SqliteConnection() override {
