@@ -47,7 +47,7 @@ Database::Lease::Lease(Database& database) : db(database), uncaught(std::uncaugh
             db.idleReaders_.pop_back();
         }
     }
-    if (!connection) connection = openSqlConnection(db.location_);
+    if (!connection) connection = openSqlConnection(db.location_, ConnectionUse::Reads);
 }
 
 Database::Lease::~Lease() {
@@ -119,7 +119,7 @@ void Database::checkpointLoop() {
                                                        [this] { return writerFinished_; });
         lock.unlock();
         try {
-            if (!connection) connection = openSqlConnection(location_);
+            if (!connection) connection = openSqlConnection(location_, ConnectionUse::Reads);
             if (finished) {
                 // The writer is done, so the WAL can be emptied completely.
                 connection->executeScript("PRAGMA wal_checkpoint(TRUNCATE)");

@@ -38,8 +38,8 @@ bool isPostgresLocation(const std::string& location) {
     return location.rfind("postgres://", 0) == 0 || location.rfind("postgresql://", 0) == 0;
 }
 
-std::unique_ptr<SqlConnection> openSqlConnection(const std::string& location) {
-    return isPostgresLocation(location) ? openPostgres(location) : openSqlite(location);
+std::unique_ptr<SqlConnection> openSqlConnection(const std::string& location, ConnectionUse use) {
+    return isPostgresLocation(location) ? openPostgres(location) : openSqlite(location, use);
 }
 
 }  // namespace hr::server

@@ -68,11 +68,16 @@ class SqlConnection {
     virtual void rollbackToSavepoint() = 0;
 };
 
+// What a connection is opened for. SQLite tunes the two apart (see SqliteConnection.cpp);
+// PostgreSQL opens both alike.
+enum class ConnectionUse { Writes, Reads };
+
 // "postgres://..." or "postgresql://..." opens PostgreSQL; anything else is an SQLite file path.
-std::unique_ptr<SqlConnection> openSqlConnection(const std::string& location);
+std::unique_ptr<SqlConnection> openSqlConnection(const std::string& location,
+                                                 ConnectionUse use = ConnectionUse::Writes);
 bool isPostgresLocation(const std::string& location);
 
-std::unique_ptr<SqlConnection> openSqlite(const std::string& path);
+std::unique_ptr<SqlConnection> openSqlite(const std::string& path, ConnectionUse use = ConnectionUse::Writes);
 std::unique_ptr<SqlConnection> openPostgres(const std::string& url);
 
 }  // namespace hr::server

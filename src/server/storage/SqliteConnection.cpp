@@ -22,7 +22,7 @@ const SqlStatement kRollbackTo("ROLLBACK TO SAVEPOINT one_write");
 
 class SqliteConnection final : public SqlConnection {
   public:
-    explicit SqliteConnection(const std::string& path) {
+    SqliteConnection(const std::string& path, ConnectionUse use) {
         int rc = sqlite3_open_v2(path.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  walBufferingVfsName());
@@ -35,8 +35,12 @@ class SqliteConnection final : public SqlConnection {
         // The page cache stays at 2 MB: every commit walks the whole cache to drop pages past
         // the end of the file (a third of the writer's time with 32 MB, under the game's load),
         // and a reader's cache is emptied anyway whenever the WAL has changed since its last read.
-        // The file is mapped instead (up to 1 GB): pages are read without a copy through read(),
-        // which took a tenth of the writer's time and made its latency spikes far longer.
+        // The writer maps the file instead (up to 1 GB): pages are read without a copy through
+        // read(), which took a tenth of the writer's time and made its latency spikes far longer.
+        // Readers do not: a read transaction that finds the file changed since its last one (under
+        // load, nearly every one) drops the whole mapping, and every page it then touches is
+        // faulted in again; those unmappings and faults cost the network threads, where reads
+        // run, more than all their reads' pages. The one writer never sees the file changed.
         // Past the cache's size a transaction's changed pages would be written into the WAL
         // before its commit, and a page changed again after that rewritten there, which makes
         // the commit rewrite the header of every frame after the first such page (a read and a
@@ -45,7 +49,8 @@ class SqliteConnection final : public SqlConnection {
         // transaction before it spills; it shrinks back after.
         executeScript(
             "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
-            "PRAGMA cache_size=-2000; PRAGMA cache_spill=16384; PRAGMA mmap_size=1073741824;");
+            "PRAGMA cache_size=-2000; PRAGMA cache_spill=16384;");
+        if (use == ConnectionUse::Writes) executeScript("PRAGMA mmap_size=1073741824;");
     }
 
     ~SqliteConnection() override {
@@ -170,8 +175,8 @@ class SqliteConnection final : public SqlConnection {
 
 }  // namespace
 
-std::unique_ptr<SqlConnection> openSqlite(const std::string& path) {
-    return std::make_unique<SqliteConnection>(path);
+std::unique_ptr<SqlConnection> openSqlite(const std::string& path, ConnectionUse use) {
+    return std::make_unique<SqliteConnection>(path, use);
 }
 
 }  // namespace hr::server
