@@ -92,6 +92,48 @@ TEST_F(SqliteWalBufferTest, EveryCommitIsInTheFileWhateverItsSize) {
     sqlite3_close(writer);
 }
 
+// Readers on this VFS read the WAL through a mapping of it, which they may only touch where the
+// file reaches: they read back every commit while the WAL grows, after another connection and
+// another process have cut it to nothing, and after it has grown again past where it was.
+TEST_F(SqliteWalBufferTest, ReadersFollowTheWalAsItGrowsAndIsCut) {
+    sqlite3* writer = openDatabase(path_, walBufferingVfsName());
+    run(writer, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; "
+                "CREATE TABLE saves (id INTEGER PRIMARY KEY, body BLOB NOT NULL)");
+    sqlite3* reader = openDatabase(path_, walBufferingVfsName());
+    // A reader's cache is dropped whenever the file changed; a small one also drops pages of its own reads.
+    run(reader, "PRAGMA cache_size=-100");
+    int64_t rows = 0;
+    auto write = [&](int count) {
+        run(writer, "BEGIN IMMEDIATE");
+        for (int i = 0; i < count; ++i) run(writer, "INSERT INTO saves (body) VALUES (randomblob(8400))");
+        run(writer, "COMMIT");
+        rows += count;
+        EXPECT_EQ(integer(reader, "SELECT count(*) FROM saves WHERE length(substr(body, 8300)) = 101"), rows);
+    };
+    auto walBytes = [&] { return std::filesystem::file_size(path_ + "-wal"); };
+    for (int round = 0; round < 4; ++round) write(60);
+    const auto grown = walBytes();
+
+    run(reader, "PRAGMA wal_checkpoint(TRUNCATE)");
+    EXPECT_EQ(walBytes(), 0u);
+    write(20);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = openDatabase(path_, walBufferingVfsName());
+        _exit(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(walBytes(), 0u);
+    for (int round = 0; round < 6; ++round) write(60);
+    EXPECT_GT(walBytes(), grown);
+    sqlite3_close(reader);
+    sqlite3_close(writer);
+}
+
 TEST_F(SqliteWalBufferTest, CommitsOfAProcessThatEndsWithoutClosingAreKept) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);

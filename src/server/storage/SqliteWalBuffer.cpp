@@ -3,11 +3,17 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hr::server {
 
@@ -35,9 +41,68 @@ bool isPageSize(uint32_t size) {
     return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
 }
 
+// Bumped whenever a connection of this process shortens a WAL, so that every mapping of one
+// learns its size again before it trusts what it knew.
+std::atomic<uint64_t> walTruncations{0};
+
+// The WAL's pages are read back by the writer (those that left its cache) and copied out by
+// every checkpoint, a pread() each; read through a mapping of the file they cost a copy. A
+// mapping is only read where the file is known to reach (touching one past the file's end
+// faults), which SQLite's locking already guarantees for every frame it reads: frames are read
+// only up to the end of a committed snapshot, and the file is shortened only when no reader
+// holds one. Anything else (a read past what is mapped, or a file that cannot be mapped) is
+// read from the file as before.
+class WalMapping {
+  public:
+    static constexpr size_t kMappedBytes = size_t{1} << 30;
+
+    void open(const char* path) {
+        fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        void* base = mmap(nullptr, kMappedBytes, PROT_READ, MAP_SHARED, fd_, 0);
+        if (base == MAP_FAILED) return close();
+        base_ = static_cast<const char*>(base);
+    }
+
+    void close() {
+        if (base_) munmap(const_cast<char*>(base_), kMappedBytes);
+        if (fd_ >= 0) ::close(fd_);
+        base_ = nullptr;
+        fd_ = -1;
+    }
+
+    // Copies the range if the file is known to hold it; false leaves the read to the file.
+    bool read(void* out, int amount, sqlite3_int64 offset) {
+        if (!base_ || offset < 0 || static_cast<uint64_t>(offset) + amount > kMappedBytes) return false;
+        const sqlite3_int64 end = offset + amount;
+        if (end > knownSize_ || truncationsSeen_ != walTruncations.load(std::memory_order_acquire))
+            learnSize();
+        if (end > knownSize_) return false;
+        std::memcpy(out, base_ + offset, static_cast<size_t>(amount));
+        return true;
+    }
+
+    // What this connection has itself written or measured.
+    void reaches(sqlite3_int64 end) { knownSize_ = std::max(knownSize_, end); }
+    void measured(sqlite3_int64 size) { knownSize_ = size; }
+
+  private:
+    void learnSize() {
+        truncationsSeen_ = walTruncations.load(std::memory_order_acquire);
+        struct stat st;
+        knownSize_ = fstat(fd_, &st) == 0 ? st.st_size : 0;
+    }
+
+    int fd_ = -1;
+    const char* base_ = nullptr;
+    sqlite3_int64 knownSize_ = 0;
+    uint64_t truncationsSeen_ = 0;
+};
+
 struct BufferedWal {
     sqlite3_file base;  // first, as SQLite expects; its methods are walMethods
     sqlite3_file* real;
+    WalMapping mapping;
     std::string pending;  // writes not yet in the file, from offset pendingStart on
     sqlite3_int64 pendingStart = 0;
     uint32_t pageSize = 0;  // 0 until known; meanwhile every write goes straight through
@@ -49,6 +114,7 @@ struct BufferedWal {
             rc = real->pMethods->xWrite(real, pending.data() + done, static_cast<int>(piece),
                                         pendingStart + static_cast<sqlite3_int64>(done));
         }
+        if (rc == SQLITE_OK) mapping.reaches(pendingStart + static_cast<sqlite3_int64>(pending.size()));
         // Written or not, the writes are answered by this result and are not tried again.
         pending.clear();
         return rc;
@@ -94,6 +160,7 @@ int walClose(sqlite3_file* file) {
     BufferedWal* w = wal(file);
     const int flushed = w->flush();
     const int closed = w->real->pMethods->xClose(w->real);
+    w->mapping.close();
     w->~BufferedWal();
     return flushed != SQLITE_OK ? flushed : closed;
 }
@@ -105,6 +172,7 @@ int walRead(sqlite3_file* file, void* out, int amount, sqlite3_int64 offset) {
     // (the writer reading back older pages, between the writes of a batch) leaves them gathered.
     if (w->overlapsPending(offset, amount))
         if (int rc = w->flush(); rc != SQLITE_OK) return rc;
+    if (w->mapping.read(out, amount, offset)) return SQLITE_OK;
     return w->real->pMethods->xRead(w->real, out, amount, offset);
 }
 
@@ -125,7 +193,10 @@ int walWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 off
 int walTruncate(sqlite3_file* file, sqlite3_int64 size) {
     BufferedWal* w = wal(file);
     if (int rc = w->flush(); rc != SQLITE_OK) return rc;
-    return w->real->pMethods->xTruncate(w->real, size);
+    walTruncations.fetch_add(1, std::memory_order_acq_rel);
+    const int rc = w->real->pMethods->xTruncate(w->real, size);
+    walTruncations.fetch_add(1, std::memory_order_acq_rel);
+    return rc;
 }
 
 int walSync(sqlite3_file* file, int flags) {
@@ -137,7 +208,9 @@ int walSync(sqlite3_file* file, int flags) {
 int walFileSize(sqlite3_file* file, sqlite3_int64* size) {
     BufferedWal* w = wal(file);
     if (int rc = w->flush(); rc != SQLITE_OK) return rc;
-    return w->real->pMethods->xFileSize(w->real, size);
+    const int rc = w->real->pMethods->xFileSize(w->real, size);
+    if (rc == SQLITE_OK) w->mapping.measured(*size);
+    return rc;
 }
 
 int walLock(sqlite3_file* file, int level) {
@@ -172,6 +245,7 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
         w->~BufferedWal();
         return rc;
     }
+    w->mapping.open(name);
     w->base.pMethods = &walMethods;
     return SQLITE_OK;
 }

@@ -6,7 +6,9 @@
 // frame is complete (or sooner: before a read of what they hold, a sync, a size change or a
 // write elsewhere in the file, and at once while the file's page size is not yet known). Every commit is
 // therefore in the file before SQLite makes it visible to readers and before COMMIT returns,
-// exactly as without it; only the number of calls changes.
+// exactly as without it; only the number of calls changes. Reads of the WAL (every frame a
+// checkpoint copies) are served from a read-only mapping of the file where it is known to reach,
+// a copy instead of a system call each.
 
 namespace hr::server {
 
