@@ -3,7 +3,7 @@
 # given), and drives it with hr_server_load on the other cores (LOAD_CORES, e.g. 2-13 to leave
 # core 14 to other work; two runs side by side need cores of their own each).
 # SERVER_CORES=fastest times each core first and takes the two fastest for the server and, unless
-# LOAD_CORES is given, the others that are not slowed for the load (see core_ms below).
+# LOAD_CORES is given, the others that run at full speed for the load (see core_ms below).
 # Extra arguments go to the load tool:
 #   bench/server/run_load.sh --players 20000 --speedup 6 --duration 30
 #   LOAD_DIR=/dev/shm bench/server/run_load.sh --players 20000 --speedup 6 --duration 30
@@ -28,29 +28,19 @@ done
 "$server" --db "$work/load.sqlite" admin define-statistic LOAD 花费的资金（总计） Last Never >/dev/null
 # The title data the game reads, so that GetTitleData answers what it answers the game.
 "$server" --db "$work/load.sqlite" admin seed-game-title-data LOAD >/dev/null
-# Milliseconds one core takes for a fixed piece of work (hashing 50 MB). On a shared virtual
-# machine a core whose neighbour on the host is busy runs at down to half speed, and which cores
-# those are changes from minute to minute: these figures tell a run on slowed cores from a slow
-# server.
-core_ms() {
-  local start end
-  start=$(date +%s%N)
-  taskset -c "$1" sh -c 'head -c 50000000 /dev/zero | sha256sum >/dev/null'
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000000))
-}
-# "0-2,5" -> "0 1 2 5", the form taskset takes, one core a word.
-expand_cores() { echo "$1" | tr ',' '\n' | awk -F- '{for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c}' | paste -sd' ' -; }
+source "$(dirname "$0")/cores.sh"
 server_cores=${SERVER_CORES:-0,1}
 load_cores=${LOAD_CORES:-}
 if [ "$server_cores" = fastest ]; then
-  timings=$(for c in $(seq 0 $((cores - 1))); do echo "$(core_ms "$c") $c"; done | sort -n)
+  timings=$(cores_by_speed)
   echo "core speeds (ms for a fixed hash, lower is faster): $(echo "$timings" | sort -k2 -n | awk '{printf "%s:%s ", $2, $1}')"
   server_cores=$(echo "$timings" | head -2 | awk '{print $2}' | sort -n | paste -sd, -)
-  median=$(echo "$timings" | awk '{print $1}' | sed -n "$(((cores + 1) / 2))p")
-  # The load's own threads on a slowed core would send late and count it as the server's latency.
+  fastest=$(echo "$timings" | head -1 | awk '{print $1}')
+  # The load's own threads on a slowed core would send late and count it as the server's
+  # latency: a load thread serves an eighth of the calls, so one slowed core can make the p99.
+  # The load takes the cores within a quarter of the fastest's time (at least eight, one a thread).
   [ -z "$load_cores" ] && load_cores=$(echo "$timings" | tail -n +3 |
-    awk -v limit=$((median * 3 / 2)) '$1 <= limit {print $2}' | sort -n | paste -sd, -)
+    awk -v limit=$((fastest * 5 / 4)) '$1 <= limit || NR <= 8 {print $2}' | sort -n | paste -sd, -)
 fi
 load_cores=${load_cores:-$(seq 0 $((cores - 1)) | grep -v -x -E "$(expand_cores "$server_cores" | tr ' ' '|')" | paste -sd, -)}
 server_core_speeds() { for c in $(expand_cores "$server_cores"); do printf '%s:%s ' "$c" "$(core_ms "$c")"; done; }
