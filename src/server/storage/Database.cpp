@@ -119,6 +119,8 @@ void Database::checkpointLoop() {
                                                        [this] { return writerFinished_; });
         lock.unlock();
         try {
+            // Opened as a reader: a checkpoint writes the file but reads no page of it, and a
+            // mapping would only be remapped each time the copy grows the file.
             if (!connection) connection = openSqlConnection(location_, ConnectionUse::Reads);
             if (finished) {
                 // The writer is done, so the WAL can be emptied completely.
