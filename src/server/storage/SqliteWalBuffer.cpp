@@ -193,7 +193,6 @@ int walWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 off
 int walTruncate(sqlite3_file* file, sqlite3_int64 size) {
     BufferedWal* w = wal(file);
     if (int rc = w->flush(); rc != SQLITE_OK) return rc;
-    walTruncations.fetch_add(1, std::memory_order_acq_rel);
     const int rc = w->real->pMethods->xTruncate(w->real, size);
     walTruncations.fetch_add(1, std::memory_order_acq_rel);
     return rc;
