@@ -3,7 +3,7 @@
 # given), and drives it with hr_server_load on the other cores (LOAD_CORES, e.g. 2-13 to leave
 # core 14 to other work; two runs side by side need cores of their own each).
 # SERVER_CORES=fastest times each core first and takes the two fastest for the server and, unless
-# LOAD_CORES is given, the others that run at full speed for the load (see core_ms below).
+# LOAD_CORES is given, the others that run at full speed for the load (see core_ms in cores.sh).
 # Extra arguments go to the load tool:
 #   bench/server/run_load.sh --players 20000 --speedup 6 --duration 30
 #   LOAD_DIR=/dev/shm bench/server/run_load.sh --players 20000 --speedup 6 --duration 30
