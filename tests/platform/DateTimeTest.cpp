@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <chrono>
 #include <limits>
 #include <ostream>
 
@@ -60,9 +60,15 @@ TEST(DateTime, ValuesOutsideTheRangeAreHeldAtItsEnds) {
 }
 
 TEST(DateTime, UtcNowIsTheSystemClock) {
-    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    // Read against the system clock itself: glibc's time() reads the kernel's coarse clock, which
+    // may still show the last second for a moment after the precise one has moved on.
+    auto systemSeconds = [] {
+        using namespace std::chrono;
+        return static_cast<int64_t>(floor<seconds>(system_clock::now()).time_since_epoch().count());
+    };
+    const int64_t before = systemSeconds();
     const int64_t now = DateTime::utcNow().unixSeconds();
-    const int64_t after = static_cast<int64_t>(std::time(nullptr));
+    const int64_t after = systemSeconds();
     EXPECT_GE(now, before);
     EXPECT_LE(now, after);
 }
