@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 
 TEST(SaveCorpus, EveryFileLoadsOrIsSetAsideWithoutLoss) {
-    const fs::path corpus = fs::path(__FILE__).parent_path() / "save_corpus";
+    const fs::path corpus = fs::path(HR_TEST_SOURCE_DIR) / "core" / "save_corpus";
     ASSERT_TRUE(fs::is_directory(corpus));
     int files = 0;
     for (const auto& entry : fs::directory_iterator(corpus)) {
