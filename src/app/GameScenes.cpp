@@ -19,6 +19,7 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiLoader.h"
 #include "ui/CameraController.h"
+#include "ui/LanguageChoice.h"
 #include "ui/UIManager.h"
 
 namespace hr {
@@ -38,6 +39,7 @@ public:
             options.dataDir.empty() ? PreferencesStore::defaultFolder() : options.dataDir;
         store = std::make_unique<PreferencesStore>(folder);
         if (!store->openProblem().empty()) Log::error(store->openProblem());
+        setUpLanguage(options.language);
         online = std::make_unique<OnlineSetup>(OnlineOptions{folder, options.backendUrl, options.offline});
     }
     ~GameServices() override {

@@ -5,7 +5,10 @@
 // its first frame.
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "platform/text/TextCatalog.h"
 
 namespace hr {
 
@@ -15,6 +18,7 @@ struct GameStartOptions {
     std::filesystem::path dataDir;  // the device store's folder; empty: PreferencesStore::defaultFolder()
     bool offline = false;           // play without any backend
     std::string backendUrl;         // --backend URL; empty: the game's own backend on this machine
+    std::optional<Language> language;  // --lang; none: the stored choice, else the system locale
 };
 
 inline constexpr const char* kStartScene = "MainScene";

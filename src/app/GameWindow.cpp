@@ -22,11 +22,14 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: heroes-road [--fps N] [--size WxH] [--script FILE] [--data-dir DIR] [--backend URL | --offline]\n"
+    "                   [--lang zh|en]\n"
     "       heroes-road --headless ...\n"
     "  --data-dir DIR where the game is saved (~/.local/share/heroes-road, or under $XDG_DATA_HOME)\n"
     "  --backend URL  the backend to log in to (https://TITLEID.playfabapi.com or http://HOST:PORT);\n"
     "                 without it the game runs its own backend on this machine\n"
     "  --offline      play without any backend\n"
+    "  --lang zh|en   show the game in Chinese or English (else the language last chosen in the\n"
+    "                 settings, else the system's)\n"
     "  --fps N        frames per second (30)\n"
     "  --size WxH     window size, or the screenshots' size with --script (1280x720)\n"
     "  --script FILE  play FILE without a display: wait S, frames N, click NAME, tap X Y,\n"
@@ -83,7 +86,8 @@ std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, s
             options.start.offline = true;
             continue;
         }
-        if (arg != "--fps" && arg != "--script" && arg != "--size" && arg != "--data-dir" && arg != "--backend") {
+        if (arg != "--fps" && arg != "--script" && arg != "--size" && arg != "--data-dir" && arg != "--backend" &&
+            arg != "--lang") {
             error = "unknown option " + arg + "\n" + kUsage;
             return std::nullopt;
         }
@@ -99,6 +103,13 @@ std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, s
         if (arg == "--script") options.script = value;
         if (arg == "--data-dir") options.start.dataDir = value;
         if (arg == "--backend") options.start.backendUrl = value;
+        if (arg == "--lang") {
+            options.start.language = languageFromCode(value);
+            if (!options.start.language) {
+                error = "--lang takes zh or en\n";
+                return std::nullopt;
+            }
+        }
         if (arg == "--size") {
             std::string size = value;
             size_t x = size.find('x');

@@ -41,13 +41,6 @@ constexpr Vec3 kHeroParking{0, TowerManager::parkingHeight, 0};
 const char* kMapObjectNames[MapLayouts::mapCount] = {"Map Dungeon", "Map Islands", "Map Temple", "Map Undead",
                                                      "Map Desert"};
 
-// The first character of a UTF-8 text (a hero's token shows it).
-std::string firstCharacter(const std::string& text) {
-    if (text.empty()) return text;
-    auto lead = static_cast<unsigned char>(text[0]);
-    size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return text.substr(0, std::min(length, text.size()));
-}
 
 // ---- Managers and camera -----------------------------------------------------------------------
 
@@ -167,7 +160,8 @@ void buildHeroes(Scene& s) {
         Visual* v = addVisual(o, Visual::Shape::Token, heroTypeColor(d.towerType), 1.3f, Visual::Units);
         v->outlineColor = UIManager::rarityColor(d.rarity);
         v->lineWidth = 0.18f;
-        v->label = firstCharacter(d.towerName);
+        v->label = d.towerName;
+        v->labelInitialOnly = true;
         auto* hero = o->addComponent<Tower>();
         hero->attPriority = def.attPriority;
         for (int p : catalog.startUnlocked)

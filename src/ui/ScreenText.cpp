@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/text/NumberText.h"
+#include "platform/text/TextCatalog.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/UiWidgets.h"
 #include "ui/UIManager.h"
 
@@ -14,17 +16,15 @@ std::string shortNumber(double value) {
     return UIManager::convertNumberFormat(formatNumber(value, NumberForm::Whole));
 }
 
-std::string firstCharacter(std::string_view text) {
-    if (text.empty()) return {};
-    auto lead = static_cast<unsigned char>(text[0]);
-    size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return std::string(text.substr(0, std::min(length, text.size())));
-}
-
 void showPicture(UiImage* image, const std::string& sprite, std::string_view caption) {
     if (!image) return;
     image->sprite = sprite;
-    if (auto* text = dynamic_cast<UiText*>(image->child(0))) text->text = firstCharacter(caption);
+    // The caption is the initial of the name as the player reads it, so it is made in the
+    // player's language here and not looked up again when drawn.
+    if (auto* text = dynamic_cast<UiText*>(image->child(0))) {
+        text->text = firstCharacter(TextCatalog::instance().display(std::string(caption)));
+        text->localized = false;
+    }
 }
 
 }  // namespace hr

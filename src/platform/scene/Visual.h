@@ -51,6 +51,7 @@ struct VisualLook {
     float size = 1.0f;       // diameter or side, world units
     float lineWidth = 0.1f;  // rings, outlines and polylines, world units
     std::string label;       // short text drawn centred on the shape
+    bool labelInitialOnly = false;  // the label is a name, of which only its initial is drawn
     Color labelColor = Color::white();
     float labelSize = 16.0f;  // canvas pixels
     std::vector<Vec3> points;

@@ -6,6 +6,7 @@
 
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/TextTextures.h"
+#include "platform/text/TextCatalog.h"
 
 namespace hr {
 
@@ -142,7 +143,7 @@ void UiRenderer::drawElement(const UiElement& e, const UiRect& r) {
             float vertical = t.verticalAlign == UiText::VAlign::Top      ? 0.0f
                              : t.verticalAlign == UiText::VAlign::Middle ? 0.5f
                                                                          : 1.0f;
-            drawText(t.text, r, t.color, t.fontSize, align, vertical, t.richText, t.wrap);
+            drawText(t.localized ? TextCatalog::instance().display(t.text) : t.text, r, t.color, t.fontSize, align, vertical, t.richText, t.wrap);
             return;
         }
         case UiKind::Image: {
@@ -264,7 +265,7 @@ void UiRenderer::drawInput(const UiTextInput& input, const UiRect& r, Color tint
     bool empty = input.text.empty();
     Color textColor = empty ? input.textColor.withAlpha(input.textColor.a * 0.5f) : input.textColor;
     painter_.clipTo(inner);
-    drawText(empty ? input.placeholder : input.text, inner, textColor, input.fontSize, 0.0f, 0.5f, false,
+    drawText(empty ? TextCatalog::instance().display(input.placeholder) : input.text, inner, textColor, input.fontSize, 0.0f, 0.5f, false,
              false);
     painter_.clipToOutput(painter_.view().area());
 

@@ -8,6 +8,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/TextTextures.h"
+#include "platform/text/TextCatalog.h"
+#include "platform/text/Utf8.h"
 
 namespace hr {
 
@@ -222,7 +224,8 @@ void WorldRenderer::drawLabel(const Visual& v, Vec2 at, float scale) {
     // Drawn white and tinted: one texture serves every colour and the shadow.
     style.color = Color::white();
     style.richText = false;
-    const TextTexture& text = texts_.get(v.label, style);
+    const std::string& shown = TextCatalog::instance().display(v.label);
+    const TextTexture& text = texts_.get(v.labelInitialOnly ? firstCharacter(shown) : shown, style);
     Vec2 o = view.toOutput(at);
     float x = o.x - text.width * 0.5f, y = o.y - text.height * 0.5f;
     if (v.shape == Visual::Shape::Label) {

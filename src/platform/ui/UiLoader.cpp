@@ -47,7 +47,7 @@ std::set<std::string, std::less<>> keysOf(UiKind kind) {
         case UiKind::Panel:
             return {"color", "radius"};
         case UiKind::Text:
-            return {"text", "color", "fontSize", "align", "verticalAlign", "rich", "wrap"};
+            return {"text", "color", "fontSize", "align", "verticalAlign", "rich", "wrap", "localized"};
         case UiKind::Image:
             return {"sprite", "color", "radius", "fill", "fillDirection"};
         case UiKind::Button:
@@ -327,6 +327,7 @@ private:
                                         {"bottom", UiText::VAlign::Bottom}});
             readBool(j, "rich", text->richText);
             readBool(j, "wrap", text->wrap);
+            readBool(j, "localized", text->localized);
         }
         if (auto* s = dynamic_cast<UiSelectable*>(&e)) {
             readSelectable(j, *s);

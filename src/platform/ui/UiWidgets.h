@@ -45,6 +45,8 @@ public:
     VAlign verticalAlign = VAlign::Middle;
     bool richText = true;
     bool wrap = true;  // long lines break at the rectangle's width
+    // Shown in the player's language (TextCatalog); off for what players wrote themselves.
+    bool localized = true;
 
 protected:
     std::unique_ptr<UiElement> cloneSelf() const override { return std::make_unique<UiText>(*this); }
