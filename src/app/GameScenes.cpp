@@ -15,10 +15,12 @@
 #include "platform/backend/BackendClient.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/store/DataFolderLock.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiLoader.h"
 #include "ui/CameraController.h"
+#include "ui/DataFolderNotice.h"
 #include "ui/LanguageChoice.h"
 #include "ui/UIManager.h"
 
@@ -26,9 +28,11 @@ namespace hr {
 
 namespace {
 
-// The device store and the backend (client, and the game's own server when no other is named),
-// for as long as the game runs: made with the start scene, kept through every scene change. The
-// client's answers are delivered once per frame; the store writes what it still holds when it goes.
+// The data folder's lock, the device store and the backend (client, and the game's own server
+// when no other is named), for as long as the game runs: made with the start scene, kept through
+// every scene change. The client's answers are delivered once per frame; the store writes what it
+// still holds when it goes. When another game holds the data folder there is neither store nor
+// backend: this game touches nothing in the folder.
 class GameServices : public Component {
 public:
     static inline GameServices* Instance = nullptr;
@@ -37,6 +41,13 @@ public:
         Instance = this;
         const std::filesystem::path folder =
             options.dataDir.empty() ? PreferencesStore::defaultFolder() : options.dataDir;
+        lock = std::make_unique<DataFolderLock>(folder);
+        if (lock->state() == DataFolderLock::State::HeldByAnother) {
+            Log::error(lock->problem() + ": this game leaves the folder alone and quits");
+            setUpLanguage(options.language);  // the stored choice is in the other game's store
+            return;
+        }
+        if (lock->state() == DataFolderLock::State::Unavailable) Log::error(lock->problem());
         store = std::make_unique<PreferencesStore>(folder);
         if (!store->openProblem().empty()) Log::error(store->openProblem());
         setUpLanguage(options.language);
@@ -46,8 +57,12 @@ public:
         if (Instance == this) Instance = nullptr;
     }
 
-    void update() override { online->client().poll(); }
+    bool folderHeldElsewhere() const { return !store; }
+    void update() override {
+        if (online) online->client().poll();
+    }
 
+    std::unique_ptr<DataFolderLock> lock;  // first made, last gone
     std::unique_ptr<PreferencesStore> store;
     std::unique_ptr<OnlineSetup> online;
 };
@@ -56,15 +71,32 @@ std::filesystem::path layoutPath(const char* file) {
     return contentDir() / "ui" / file;
 }
 
+// Above every scene's screens, from the start scene on.
+void buildDataFolderNotice(Scene& scene) {
+    GameObject* screen = scene.createObject("Data Folder Notice");
+    auto* canvas = screen->addComponent<UiCanvas>();
+    canvas->sortOrder = DataFolderNotice::sortOrder;
+    auto* notice = screen->addComponent<DataFolderNotice>();
+    notice->bindScreen(canvas->addScreen(loadUiLayoutFile(layoutPath(DataFolderNotice::layoutFile))),
+                       canvas->handlers);
+    SceneManager::Instance->dontDestroyOnLoad(screen);
+}
+
 void buildStartScene(Scene& scene, const GameStartOptions& options) {
     if (!GameServices::Instance) {
         GameObject* services = scene.createObject("Game Services");
         services->addComponent<GameServices>(options);
         SceneManager::Instance->dontDestroyOnLoad(services);
     }
-    scene.createObject("Login Manager")->addComponent<LoginManager>()->settings =
-        GameServices::Instance->online->loginSettings();
-    scene.createObject("Data Manager")->addComponent<DataManager>();
+    if (!DataFolderNotice::Instance) buildDataFolderNotice(scene);
+    if (GameServices::Instance->folderHeldElsewhere()) {
+        // Only the start screen under the notice: no login, no save.
+        DataFolderNotice::Instance->showFolderHeldElsewhere(GameServices::Instance->lock->folder());
+    } else {
+        scene.createObject("Login Manager")->addComponent<LoginManager>()->settings =
+            GameServices::Instance->online->loginSettings();
+        scene.createObject("Data Manager")->addComponent<DataManager>();
+    }
 
     GameObject* screen = scene.createObject("Start Screen");
     auto* canvas = screen->addComponent<UiCanvas>();
@@ -99,7 +131,7 @@ void quitGame() {
     if (GameManager::Instance) GameManager::Instance->onApplicationQuit();
     if (PreferencesStore::Instance) PreferencesStore::Instance->flush();
     // The last save may still be on its way to the backend: let it arrive before the server stops.
-    if (GameServices::Instance) GameServices::Instance->online->finish();
+    if (GameServices::Instance && GameServices::Instance->online) GameServices::Instance->online->finish();
 }
 
 }  // namespace hr

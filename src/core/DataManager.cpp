@@ -16,6 +16,7 @@
 #include "platform/json/FlatJson.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/store/DeviceId.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/UiElement.h"
@@ -127,7 +128,10 @@ void DataManager::saveData(bool forceSave) {
     // Without a device store (some tests and benchmarks) the save stays in the record only.
     if (PreferencesStore* store = PreferencesStore::Instance) {
         store->setString(userDataKey, text);
+        // A failed write stays in memory and is tried again here at every save; the data
+        // folder's notice tells the player while writes fail.
         store->saveInBackground();  // the disk's flush must not hold up the frame
+        keepUnkeptDeviceId();       // a device id that could not be written at login gets another try
     }
 
     Log::info("last save was " + twoDecimals(waitSaveTimer) + "s ago");
@@ -289,7 +293,7 @@ void DataManager::setAsideUnreadableSave(const std::string& text, const std::str
     unreadableSaveMessage = "存档已损坏，无法读取，游戏将以新玩家开始。";
     if (kept) {
         Log::error("the unreadable save is kept as " + kept->string() + "; starting as a new player");
-        unreadableSaveMessage += "原存档已保留为 " + kept->filename().string();
+        unreadableSaveMessage += "\n原存档已保留为 " + kept->filename().string();
         // Its copy is safe; the store no longer offers it, so the next start does not stumble again.
         if (source == SaveSource::DeviceStore) {
             store->deleteKey(userDataKey);

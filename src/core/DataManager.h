@@ -60,8 +60,8 @@ public:
     float waitSaveTimer = 0.0f;   // seconds since the last save, counted while the game scene runs
     float waitLimitTime = 30.0f;  // the least time between unforced saves
     float lastReconnectAttempt = firstLoginDelay;  // seconds since the last login attempt
-    // When the device copy could not be read: what the start screen tells the player. Empty
-    // otherwise.
+    // When the device copy could not be read: what the data folder's notice tells the player
+    // (it takes the text when it shows it). Empty otherwise.
     std::string unreadableSaveMessage;
 
     // The record's fields in save order, and hero slot `index`'s text.

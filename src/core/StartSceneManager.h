@@ -1,8 +1,7 @@
 #pragma once
 // The start scene's screen: it begins the login before the scene's first frame, shows the
 // loading bar and its text as the login and save managers move them, and holds the start-up
-// panels (no backend connection, portal guest). When the device copy of the save could not be
-// read it tells the player so, and that notice stays up over the next scene until dismissed.
+// panels (no backend connection, portal guest).
 
 #include "platform/scene/Component.h"
 
@@ -23,8 +22,6 @@ public:
     UiText* loadingText = nullptr;
     UiElement* playfabPanel = nullptr;    // the backend cannot be reached: the game cannot start
     UiElement* kongGuestPanel = nullptr;  // a portal guest must log in to the portal first
-    UiElement* saveProblemPanel = nullptr;
-    UiText* saveProblemText = nullptr;
 
     StartSceneManager() { Instance = this; }
     ~StartSceneManager() override {
@@ -38,12 +35,6 @@ public:
     void start() override;
     void update() override;
     void onDestroy() override;
-
-    // The save notice's button.
-    void clickedSaveProblemOk();
-
-private:
-    bool inStartScene() const;
 };
 
 }  // namespace hr

@@ -1,8 +1,11 @@
 // The game from launch to play, through the scenes the windowed game registers: the start scene
 // with its loading bar, the intro of a new player with its timeline and buttons, the game scene
-// of a returning player, the first autosave, the quit hook, and a save that cannot be read.
+// of a returning player, the first autosave, the quit hook; and what the player is told of the
+// data folder under faults: a save that cannot be read, a damaged or huge store, a full disk, a
+// device id that cannot be kept, a second game on the same folder.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,18 +26,25 @@
 #include "core/SceneLoadManager.h"
 #include "core/StartSceneManager.h"
 #include "core/Tower.h"
+#include "platform/Application.h"
 #include "platform/HostBridge.h"
 #include "platform/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/store/DataFolderLock.h"
+#include "platform/store/DeviceId.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiWidgets.h"
+#include "support/Files.h"
+#include "ui/DataFolderNotice.h"
 
 namespace hr {
 namespace {
 
 namespace fs = std::filesystem;
+
+using testsupport::filesNamed;
 
 class StartUpTest : public ::testing::Test {
 protected:
@@ -297,18 +307,162 @@ TEST_F(StartUpTest, AnUnreadableSaveIsShownOverTheIntroUntilThePlayerDismissesIt
     launch();
     framesUntil("IntroScene");
     frames(1);
-    StartSceneManager* notice = StartSceneManager::Instance;
+    DataFolderNotice* notice = DataFolderNotice::Instance;
     ASSERT_TRUE(notice);
-    EXPECT_TRUE(notice->saveProblemPanel->activeInHierarchy());
-    EXPECT_FALSE(notice->loadingPanel->activeSelf());
-    EXPECT_EQ(notice->saveProblemText->text, DataManager::Instance->unreadableSaveMessage);
-    EXPECT_NE(notice->saveProblemText->text.find("存档已损坏"), std::string::npos);
+    EXPECT_TRUE(notice->noticePanel->activeInHierarchy());
+    EXPECT_NE(notice->noticeText->text.find("存档已损坏"), std::string::npos);
+    // It says where the unreadable save was kept, and that copy holds it.
+    const std::vector<fs::path> kept = filesNamed(folder, "UserData.damaged-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(notice->noticeText->text.find(kept[0].filename().string()), std::string::npos);
+    EXPECT_EQ(testsupport::readFile(kept[0]), "this is not a save!");
 
-    tap(notice->saveProblemPanel->find("saveProblemOkButton"));
+    tap(notice->noticePanel->find("dataFolderNoticeOkButton"));
     frames(1);
-    EXPECT_EQ(StartSceneManager::Instance, nullptr);
+    EXPECT_FALSE(notice->noticePanel->activeSelf());
     EXPECT_TRUE(DataManager::Instance->unreadableSaveMessage.empty());
     EXPECT_EQ(activeScene(), "IntroScene");
+}
+
+// ---- The data folder under faults: what the player is told ----
+
+TEST_F(StartUpTest, AStoreThatStartsEmptyFromADamagedFileSaysWhereTheFileWasKept) {
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
+    const fs::path current = folder / PreferencesStore::fileName;
+    const Case cases[] = {
+        {"damaged", [&] { testsupport::writeFile(current, "{\"UserData\": \"cut sh"); }},
+        // Far larger than any save: refused unread (a sparse file, so the test writes nothing).
+        {"huge",
+         [&] {
+             testsupport::writeFile(current, "{");
+             fs::resize_file(current, 300u << 20);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.damage();
+        launch();
+        framesUntil("IntroScene");  // a new player
+        frames(1);
+        DataFolderNotice& notice = *DataFolderNotice::Instance;
+        ASSERT_TRUE(notice.noticePanel->activeInHierarchy());
+        EXPECT_NE(notice.noticeText->text.find("存档文件已损坏"), std::string::npos);
+        const std::vector<fs::path> kept = filesNamed(folder, "prefs.json.damaged-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_NE(notice.noticeText->text.find(kept[0].filename().string()), std::string::npos);
+        tap(notice.noticePanel->find("dataFolderNoticeOkButton"));
+        EXPECT_FALSE(notice.noticePanel->activeSelf());
+        scenes.reset();
+    }
+}
+
+TEST_F(StartUpTest, SavesTheDiskRefusesAreToldAndTriedAgainUntilOneSucceeds) {
+    storeSaveText(encodeSaveText(saveRecordJsonForTests()));
+    launch();
+    framesUntil("GameScene");
+    frames(1);
+    DataFolderNotice& notice = *DataFolderNotice::Instance;
+    EXPECT_FALSE(notice.noticePanel->activeSelf());
+    EXPECT_FALSE(notice.notSavingSign->activeSelf());
+
+    // The next write goes into a full device.
+    const fs::path temporary = folder / PreferencesStore::temporaryFileName;
+    fs::create_symlink("/dev/full", temporary);
+    auto nextAutosave = [&] {
+        frames(61, 0.5f);
+        PreferencesStore::Instance->flush();
+        frames(1);
+    };
+    GameManager::Instance->resGold = 4321;
+    nextAutosave();
+    ASSERT_TRUE(notice.noticePanel->activeInHierarchy());
+    EXPECT_NE(notice.noticeText->text.find("进度没有保存：磁盘已满"), std::string::npos);
+    EXPECT_TRUE(notice.notSavingSign->activeInHierarchy());
+    tap(notice.noticePanel->find("dataFolderNoticeOkButton"));
+    EXPECT_FALSE(notice.noticePanel->activeSelf());
+    EXPECT_TRUE(notice.notSavingSign->activeInHierarchy());  // until a save gets through
+    EXPECT_NE(savedGameStateOnDisk().value("resGold", 0), 4321);
+
+    // The device has room again: the next autosave gets through, and the sign goes.
+    ASSERT_FALSE(fs::exists(fs::symlink_status(temporary)));
+    nextAutosave();
+    EXPECT_FALSE(notice.notSavingSign->activeSelf());
+    EXPECT_FALSE(notice.noticePanel->activeSelf());  // nothing more to tell
+    EXPECT_EQ(savedGameStateOnDisk().value("resGold", 0), 4321);
+}
+
+TEST_F(StartUpTest, ADeviceIdThatCannotBeKeptIsToldAndKeptAtALaterSave) {
+    storeSaveText(encodeSaveText(saveRecordJsonForTests()));
+    // Where the id is written first, something that is not a file stands.
+    const fs::path blocked = folder / (std::string(kDeviceIdFileName) + ".tmp");
+    fs::create_directories(blocked / "in-the-way");
+    launch();
+    framesUntil("GameScene");
+    frames(1);
+    DataFolderNotice& notice = *DataFolderNotice::Instance;
+    ASSERT_TRUE(notice.noticePanel->activeInHierarchy());
+    EXPECT_NE(notice.noticeText->text.find("下次启动时将以新玩家身份登录服务器"), std::string::npos);
+    EXPECT_FALSE(notice.notSavingSign->activeSelf());  // the save itself is fine
+    EXPECT_FALSE(fs::exists(folder / kDeviceIdFileName));
+
+    fs::remove_all(blocked);
+    frames(61, 0.5f);  // the next autosave
+    EXPECT_TRUE(isWellFormedDeviceId(testsupport::readFile(folder / kDeviceIdFileName).substr(0, 32)));
+}
+
+TEST_F(StartUpTest, ASecondGameOnTheSameFolderSaysSoTouchesNothingAndQuits) {
+    storeSaveText(encodeSaveText(saveRecordJsonForTests()));
+    const std::string savedBefore = testsupport::readFile(folder / PreferencesStore::fileName);
+    // The first game: another process that holds the folder until told to end.
+    int ready[2], end[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(end), 0);
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        DataFolderLock lock(folder);
+        char byte = lock.state() == DataFolderLock::State::Held ? 'y' : 'n';
+        (void)!::write(ready[1], &byte, 1);
+        (void)!::read(end[0], &byte, 1);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+
+    Application::clearQuitRequest();
+    launch();
+    frames(30);
+    EXPECT_EQ(activeScene(), kStartScene);
+    EXPECT_EQ(PreferencesStore::Instance, nullptr);
+    EXPECT_EQ(LoginManager::Instance, nullptr);
+    EXPECT_EQ(DataManager::Instance, nullptr);
+    DataFolderNotice& notice = *DataFolderNotice::Instance;
+    ASSERT_TRUE(notice.noticePanel->activeInHierarchy());
+    EXPECT_NE(notice.noticeText->text.find("另一个正在运行的游戏正在使用数据文件夹 " + folder.string()),
+              std::string::npos);
+    EXPECT_EQ(notice.noticeOkText->text, "退出");
+    tap(notice.noticePanel->find("dataFolderNoticeOkButton"));
+    EXPECT_TRUE(Application::quitRequested());
+    quitGame();
+    scenes.reset();
+    Application::clearQuitRequest();
+    EXPECT_EQ(testsupport::readFile(folder / PreferencesStore::fileName), savedBefore);
+    EXPECT_FALSE(fs::exists(folder / "backend.sqlite"));
+
+    // Once the first game has ended, the folder is this one's.
+    (void)!::write(end[1], &byte, 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    launch();
+    framesUntil("GameScene");
+    EXPECT_FALSE(DataFolderNotice::Instance->noticePanel->activeSelf());
+    for (int fd : {ready[0], ready[1], end[0], end[1]}) ::close(fd);
 }
 
 }  // namespace

@@ -21,20 +21,11 @@
 namespace hr {
 namespace {
 
+using testsupport::filesNamed;
 using testsupport::readFile;
 using testsupport::writeFile;
 
 namespace fs = std::filesystem;
-
-
-
-// The files in the folder whose names contain `part`.
-std::vector<fs::path> filesNamed(const fs::path& folder, std::string_view part) {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().find(part) != std::string::npos) found.push_back(entry.path());
-    return found;
-}
 
 class StoreTest : public ::testing::Test {
 protected:
@@ -167,6 +158,8 @@ TEST_F(StoreTest, ADamagedFileIsKeptAsideAndThePreviousCopyRead) {
             PreferencesStore store(folder);
             EXPECT_EQ(store.getString("UserData"), c.expected) << c.what;
             EXPECT_FALSE(store.openProblem().empty()) << c.what;
+            EXPECT_EQ(store.startedEmptyFromDamage(), c.previousDamaged) << c.what;
+            EXPECT_EQ(store.damagedFileKeptAs().parent_path(), folder) << c.what;
             EXPECT_TRUE(log.containsError("is damaged")) << c.what;
             store.setString("UserData", "after");
             ASSERT_TRUE(store.save()) << c.what;
@@ -209,18 +202,62 @@ TEST_F(StoreTest, BackgroundWritesLandInOrderAndTheNewestWins) {
     EXPECT_EQ(PreferencesStore(folder).getString("UserData"), "written as the store goes");
 }
 
+TEST_F(StoreTest, AFileFarLargerThanAnySaveIsKeptAsideUnread) {
+    for (bool previousCopy : {true, false}) {
+        SCOPED_TRACE(previousCopy ? "with a previous copy" : "alone");
+        fs::remove_all(folder);
+        if (previousCopy) prepare("old", "new");
+        fs::create_directories(folder);
+        // 300 MB that take no room: a sparse file.
+        const fs::path current = folder / PreferencesStore::fileName;
+        writeFile(current, "{\"UserData\": \"");
+        fs::resize_file(current, 300u << 20);
+
+        PreferencesStore store(folder);
+        EXPECT_NE(store.openProblem().find("larger than 8 MiB"), std::string::npos) << store.openProblem();
+        EXPECT_EQ(store.getString("UserData"), previousCopy ? "old" : "");
+        EXPECT_EQ(store.startedEmptyFromDamage(), !previousCopy);
+        ASSERT_FALSE(store.damagedFileKeptAs().empty());
+        EXPECT_EQ(fs::file_size(store.damagedFileKeptAs()), 300u << 20);
+        EXPECT_FALSE(fs::exists(current));
+    }
+}
+
 TEST_F(StoreTest, ADiskThatRefusesTheWriteIsReportedAndNothingIsLost) {
     writeFile(root / "not-a-folder", "");
     PreferencesStore store(root / "not-a-folder" / "heroes-road");
     store.setString("UserData", "kept in memory");
+    EXPECT_FALSE(store.lastWriteFailure());
     LogCapture log;
     EXPECT_FALSE(store.save());
     EXPECT_TRUE(log.containsError("could not"));
+    ASSERT_TRUE(store.lastWriteFailure());
+    EXPECT_EQ(store.lastWriteFailure()->error, ENOTDIR);
     log.clear();
     store.saveInBackground();
     EXPECT_FALSE(store.flush());
     EXPECT_TRUE(log.containsError("could not"));  // reported on the game thread, not the writer's
     EXPECT_EQ(store.getString("UserData"), "kept in memory");
+
+    // The folder can be made after all: the next write gets through and the failure is over.
+    fs::remove(root / "not-a-folder");
+    store.saveInBackground();
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(store.lastWriteFailure());
+    EXPECT_EQ(PreferencesStore(root / "not-a-folder" / "heroes-road").getString("UserData"), "kept in memory");
+}
+
+TEST_F(StoreTest, AFullDiskIsReportedAsSuch) {
+    prepare("before");
+    PreferencesStore store(folder);
+    // The next write lands on a device that is always full.
+    fs::create_symlink("/dev/full", folder / PreferencesStore::temporaryFileName);
+    store.setString("UserData", "after");
+    store.saveInBackground();
+    EXPECT_FALSE(store.flush());
+    ASSERT_TRUE(store.lastWriteFailure());
+    EXPECT_EQ(store.lastWriteFailure()->error, ENOSPC);
+    EXPECT_EQ(PreferencesStore(folder).getString("UserData"), "before");
 }
 
 TEST(StoreFolder, FollowsXdgDataHomeWhenAbsolute) {

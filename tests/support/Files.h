@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hr::testsupport {
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, std::string_view text);
+// The files in `folder` whose names contain `part`.
+std::vector<std::filesystem::path> filesNamed(const std::filesystem::path& folder, std::string_view part);
 
 // A new empty folder under the system's temporary folder, removed with everything in it when
 // the object goes.

@@ -78,7 +78,27 @@ bool writeId(const std::filesystem::path& folder, const std::string& id, std::st
     return true;
 }
 
+// The id this session uses while it is not on disk.
+struct UnkeptId {
+    std::filesystem::path folder;
+    std::string id;
+};
+std::optional<UnkeptId> unkept;
+
 }  // namespace
+
+bool deviceIdIsUnkept() {
+    return unkept.has_value();
+}
+
+bool keepUnkeptDeviceId() {
+    if (!unkept) return true;
+    std::string error;
+    if (!writeId(unkept->folder, unkept->id, &error)) return false;
+    Log::info("the device id is kept in " + (unkept->folder / kDeviceIdFileName).string() + " now");
+    unkept.reset();
+    return true;
+}
 
 bool isWellFormedDeviceId(std::string_view text) {
     if (text.size() != 2 * kIdBytes) return false;
@@ -88,6 +108,7 @@ bool isWellFormedDeviceId(std::string_view text) {
 }
 
 std::string loadOrCreateDeviceId(const std::filesystem::path& folder) {
+    unkept.reset();
     const std::filesystem::path path = folder / kDeviceIdFileName;
     std::error_code ec;
     const bool exists = std::filesystem::exists(path, ec);
@@ -111,7 +132,9 @@ std::string loadOrCreateDeviceId(const std::filesystem::path& folder) {
     std::string error;
     if (!writeId(folder, *id, &error)) {
         Log::error("cannot keep the new device id (" + error +
-                   "); it is used for this session only, and the next start logs in as a new player");
+                   "); it is used for this session, and unless a later try keeps it the next start logs in "
+                   "as a new player");
+        unkept = UnkeptId{folder, *id};
         return *id;
     }
     if (!exists) Log::info("made a new device id in " + path.string());

@@ -20,7 +20,13 @@ inline constexpr const char* kDamagedDeviceIdFileName = "device-id.damaged";
 bool isWellFormedDeviceId(std::string_view text);
 
 // The id kept in `folder`, or a new one made and kept there. When the new one cannot be written
-// (the error is logged) it is still returned, for this session only.
+// (the error is logged) it is still returned, and stays unkept until keepUnkeptDeviceId manages.
 std::string loadOrCreateDeviceId(const std::filesystem::path& folder);
+
+// Whether the id last handed out is not on disk: unless a later try keeps it, the next start
+// logs in to the backend as a new player.
+bool deviceIdIsUnkept();
+// Tries again to write the unkept id (a no-op when there is none); true when none is left unkept.
+bool keepUnkeptDeviceId();
 
 }  // namespace hr

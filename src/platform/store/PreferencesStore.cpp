@@ -3,15 +3,14 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -60,6 +59,38 @@ bool writeAll(int fd, std::string_view data) {
         data.remove_prefix(static_cast<size_t>(written));
     }
     return true;
+}
+
+// The whole file, unless it is larger than `limit`: then nothing is read and `tooLarge` is set.
+// The size is taken from the open file, and the read stops past the limit even if it grows.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::uintmax_t limit,
+                                         bool* tooLarge) {
+    *tooLarge = false;
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (!file || ::fstat(file.get(), &info) != 0) return std::nullopt;
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+        *tooLarge = true;
+        return std::nullopt;
+    }
+    std::string text(static_cast<size_t>(info.st_size), '\0');
+    size_t filled = 0;
+    while (true) {
+        if (filled == text.size()) {
+            if (text.size() > limit) {
+                *tooLarge = true;
+                return std::nullopt;
+            }
+            text.resize(std::min<std::uintmax_t>(limit + 1, text.size() + 4096));
+        }
+        const ssize_t got = ::read(file.get(), text.data() + filled, text.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        filled += static_cast<size_t>(got);
+    }
+    text.resize(filled);
+    return text;
 }
 
 bool syncFolder(const std::filesystem::path& folder) {
@@ -127,7 +158,7 @@ struct PreferencesStore::BackgroundWriter {
     std::optional<std::string> waiting;  // the newest text not yet being written
     bool writing = false;
     bool stopping = false;
-    std::string failure;  // of the last write, until reported
+    std::optional<PreferencesStore::WriteFailure> unreported;  // of the last write, until logged
     bool lastFailed = false;
     std::thread thread;
 };
@@ -159,6 +190,7 @@ PreferencesStore::PreferencesStore(std::filesystem::path folder) : folder_(std::
     std::string what;
     if (std::filesystem::exists(current, ignored)) {
         auto aside = moveAside(current);
+        if (aside) damagedFileKeptAs_ = *aside;
         what = current.string() + " is damaged (" + whyNot + "); " +
                (aside ? "it is kept as " + aside->string() : std::string("it could not be moved aside"));
     } else if (!std::filesystem::exists(previous, ignored)) {
@@ -174,8 +206,10 @@ PreferencesStore::PreferencesStore(std::filesystem::path folder) : folder_(std::
         auto aside = moveAside(previous);
         openProblem_ = what + "; the previous copy is damaged too (" + whyNotPrevious + ") and kept as " +
                        (aside ? aside->string() : previous.string()) + "; the store starts empty";
+        startedEmptyFromDamage_ = true;
     } else {
         openProblem_ = what + "; there is no previous copy; the store starts empty";
+        startedEmptyFromDamage_ = true;
     }
     Log::error("preferences store: " + openProblem_);
 }
@@ -194,14 +228,14 @@ PreferencesStore::~PreferencesStore() {
 }
 
 bool PreferencesStore::readFrom(const std::filesystem::path& path, std::string* whyNot) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *whyNot = "cannot be opened";
+    bool tooLarge = false;
+    std::optional<std::string> text = readWholeFile(path, largestReadableFile, &tooLarge);
+    if (!text) {
+        *whyNot = tooLarge ? "larger than " + std::to_string(largestReadableFile >> 20) + " MiB, far more than any save"
+                           : "cannot be opened";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded() || !doc.is_object()) {
         *whyNot = "not a JSON object";
         return false;
@@ -270,14 +304,14 @@ std::string PreferencesStore::serialized() const {
     return doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-bool PreferencesStore::writeToDisk(const std::string& text, std::string* error) const {
+bool PreferencesStore::writeToDisk(const std::string& text, WriteFailure* failure) const {
     const std::filesystem::path current = folder_ / fileName;
     const std::filesystem::path previous = folder_ / previousFileName;
     const std::filesystem::path temporary = folder_ / temporaryFileName;
     auto fail = [&](const std::string& step, int code) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        *error = "could not " + step + ": " + systemError(code);
+        *failure = {code, "could not " + step + ": " + systemError(code)};
         return false;
     };
 
@@ -295,12 +329,23 @@ bool PreferencesStore::writeToDisk(const std::string& text, std::string* error) 
     return true;
 }
 
+void PreferencesStore::recordWriteOutcome(const std::optional<WriteFailure>& failure) {
+    std::lock_guard lock(outcomeMutex_);
+    lastWriteFailure_ = failure;
+}
+
+std::optional<PreferencesStore::WriteFailure> PreferencesStore::lastWriteFailure() const {
+    std::lock_guard lock(outcomeMutex_);
+    return lastWriteFailure_;
+}
+
 bool PreferencesStore::save() {
     flush();  // one writer at a time: the temporary file is shared
-    std::string error;
-    if (writeToDisk(serialized(), &error)) return true;
-    Log::error("preferences store: " + error);
-    return false;
+    WriteFailure failure;
+    const bool ok = writeToDisk(serialized(), &failure);
+    recordWriteOutcome(ok ? std::nullopt : std::optional(failure));
+    if (!ok) Log::error("preferences store: " + failure.detail);
+    return ok;
 }
 
 // ---- Background writes ----
@@ -318,12 +363,13 @@ void PreferencesStore::saveInBackground() {
                 w->waiting.reset();
                 w->writing = true;
                 lock.unlock();
-                std::string error;
-                bool ok = writeToDisk(text, &error);
+                WriteFailure failure;
+                const bool ok = writeToDisk(text, &failure);
+                recordWriteOutcome(ok ? std::nullopt : std::optional(failure));
                 lock.lock();
                 w->writing = false;
                 w->lastFailed = !ok;
-                if (!ok) w->failure = std::move(error);
+                if (!ok) w->unreported = std::move(failure);
                 w->changed.notify_all();
             }
         });
@@ -349,12 +395,12 @@ bool PreferencesStore::flush() {
 
 void PreferencesStore::reportBackgroundFailure() {
     if (!writer_) return;
-    std::string failure;
+    std::optional<WriteFailure> failure;
     {
         std::lock_guard lock(writer_->mutex);
-        failure = std::exchange(writer_->failure, {});
+        failure = std::exchange(writer_->unreported, std::nullopt);
     }
-    if (!failure.empty()) Log::error("preferences store: " + failure);
+    if (failure) Log::error("preferences store: " + failure->detail);
 }
 
 std::optional<std::filesystem::path> PreferencesStore::keepAside(std::string_view key,

@@ -6,11 +6,14 @@
 // a temporary file in the same folder, is flushed to disk, the current file becomes the previous
 // copy, and the temporary file is renamed into place; then the folder itself is flushed. Reading
 // takes the current file, or the previous copy when the current file is missing or damaged. A
-// damaged file is never overwritten: it is moved aside under a name of its own and reported.
+// damaged file is never overwritten: it is moved aside under a name of its own and reported. A
+// file far larger than any real save counts as damaged and is not read at all.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +25,15 @@ public:
     static constexpr const char* fileName = "prefs.json";
     static constexpr const char* previousFileName = "prefs.json.prev";
     static constexpr const char* temporaryFileName = "prefs.json.tmp";
+    // A real save is a few tens of kilobytes; a file this large is damaged (or not ours), and
+    // reading it would cost seconds and gigabytes before the parser could say so.
+    static constexpr std::uintmax_t largestReadableFile = 8u << 20;
+
+    // Why the last write did not reach the disk.
+    struct WriteFailure {
+        int error = 0;       // the errno of the step that failed
+        std::string detail;  // the step and the file, for the log
+    };
 
     // Opens the store in `folder` and reads what it holds. The folder is created at the first
     // write, not here.
@@ -55,6 +67,9 @@ public:
     // Waits until every write handed over is on disk; false (and an error in the log) when the
     // last one failed. The store flushes itself when it goes.
     bool flush();
+    // The failure of the last write that finished (save, or a background write), or nothing when
+    // it reached the disk or none was made yet. Does not wait for a write under way.
+    std::optional<WriteFailure> lastWriteFailure() const;
 
     // Keeps `value` in its own new file in the store's folder, named after `key` and the time,
     // never replacing an existing file. Returns the file's path, or nothing (and an error in the
@@ -64,13 +79,19 @@ public:
     // What happened when the store was opened: empty when the current file was read, or was not
     // there at all; otherwise a sentence for the log saying what was damaged and what was used.
     const std::string& openProblem() const { return openProblem_; }
+    // True when the store started empty because what it held could not be read (the current
+    // file damaged, and no readable previous copy): the player's save is lost from the store.
+    bool startedEmptyFromDamage() const { return startedEmptyFromDamage_; }
+    // Where the damaged current file was moved to, when it was; empty otherwise.
+    const std::filesystem::path& damagedFileKeptAs() const { return damagedFileKeptAs_; }
 
 private:
     struct BackgroundWriter;
 
     std::string serialized() const;
     // The atomic write itself; touches only the files, so the writer thread can run it.
-    bool writeToDisk(const std::string& text, std::string* error) const;
+    bool writeToDisk(const std::string& text, WriteFailure* failure) const;
+    void recordWriteOutcome(const std::optional<WriteFailure>& failure);
     bool readFrom(const std::filesystem::path& path, std::string* whyNot);
     std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path);
     void reportBackgroundFailure();
@@ -79,6 +100,10 @@ private:
     std::unique_ptr<BackgroundWriter> writer_;
     std::map<std::string, std::string, std::less<>> values_;
     std::string openProblem_;
+    bool startedEmptyFromDamage_ = false;
+    std::filesystem::path damagedFileKeptAs_;
+    mutable std::mutex outcomeMutex_;  // the writer thread records its outcome too
+    std::optional<WriteFailure> lastWriteFailure_;
 };
 
 }  // namespace hr
