@@ -45,8 +45,8 @@ std::string DataFolderNotice::saveFailureReason(int error) {
 void DataFolderNotice::showFolderHeldElsewhere(const std::filesystem::path& folder) {
     quitWhenRead_ = true;
     waiting_.clear();
-    add("另一个正在运行的游戏正在使用数据文件夹 " + folder.string() +
-        "。\n两个游戏同时使用一个文件夹会互相覆盖存档，请先关闭另一个游戏。");
+    add("另一个正在运行的游戏正在使用这个数据文件夹：\n" + folder.string() +
+        "\n两个游戏同时使用会互相覆盖存档，请先关闭另一个游戏。");
 }
 
 void DataFolderNotice::add(std::string text) {
@@ -80,14 +80,14 @@ void DataFolderNotice::update() {
 
     const auto failure = store ? store->lastWriteFailure() : std::nullopt;
     if (failure && !savesFailing_)
-        add("进度没有保存：" + saveFailureReason(failure->error) + "（" + store->folder().string() +
-            "）。\n游戏会继续尝试保存，问题解决后会自动保存。");
+        add("进度没有保存：" + saveFailureReason(failure->error) + "。\n数据文件夹：" + store->folder().string() +
+            "\n游戏会继续尝试保存，问题解决后会自动保存。");
     savesFailing_ = failure.has_value();
     if (notSavingSign) notSavingSign->setActive(savesFailing_);
 
     if (deviceIdIsUnkept() && !toldDeviceId_) {
         toldDeviceId_ = true;
-        add("无法在数据文件夹中保存本机的登录标识，下次启动时将以新玩家身份登录服务器。\n本机上的存档不受影响。");
+        add("无法保存本机的登录标识，下次启动时将以新玩家身份登录服务器。\n本机上的存档不受影响。");
     }
 }
 

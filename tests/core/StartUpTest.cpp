@@ -444,7 +444,7 @@ TEST_F(StartUpTest, ASecondGameOnTheSameFolderSaysSoTouchesNothingAndQuits) {
     EXPECT_EQ(DataManager::Instance, nullptr);
     DataFolderNotice& notice = *DataFolderNotice::Instance;
     ASSERT_TRUE(notice.noticePanel->activeInHierarchy());
-    EXPECT_NE(notice.noticeText->text.find("另一个正在运行的游戏正在使用数据文件夹 " + folder.string()),
+    EXPECT_NE(notice.noticeText->text.find("另一个正在运行的游戏正在使用这个数据文件夹：\n" + folder.string()),
               std::string::npos);
     EXPECT_EQ(notice.noticeOkText->text, "退出");
     tap(notice.noticePanel->find("dataFolderNoticeOkButton"));

@@ -1,0 +1,131 @@
+// The data folder's notices as the player sees them, in the real game played by a script: a
+// damaged store over the intro, a full disk over the game and the "not saving" sign left after
+// it, a device id that cannot be kept, and a second game on a held folder. The PNGs go to the
+// build folder (tests/sdl/screenshots), each also checked for the notice's box or the sign.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/GameScenes.h"
+#include "core/DataManager.h"
+#include "core/SaveTestRecords.h"
+#include "core/SaveText.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/sdl/Offscreen.h"
+#include "platform/sdl/ScriptRunner.h"
+#include "platform/sdl/SdlSession.h"
+#include "platform/store/DataFolderLock.h"
+#include "platform/store/DeviceId.h"
+#include "platform/store/PreferencesStore.h"
+#include "support/Files.h"
+
+namespace hr {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kOut = HR_TEST_OUTPUT_DIR;
+
+const Color kNoticeBox = Color::fromBytes(0x1C, 0x22, 0x30);
+
+bool near(Color a, Color b, float tolerance = 10.0f) {
+    auto close = [&](float x, float y) { return std::abs(x - y) <= tolerance / 255.0f; };
+    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
+}
+
+// Another game, holding the folder while a shot is taken.
+std::unique_ptr<DataFolderLock> otherGame;
+
+struct Shot {
+    const char* name;
+    std::function<void(const fs::path& folder)> prepare;   // before the game starts
+    std::function<void(const fs::path& folder)> meanwhile;  // two seconds in, if given
+    // Played one after another; between two parts the store's writes are waited for, as the
+    // frames of a script run far faster than the disk. {out} stands for the screenshots' folder.
+    std::vector<const char*> parts;
+    bool notice;         // the notice's box in the middle of the first shot
+    bool notSaving;      // the sign in the last shot
+};
+
+void storeSave(const fs::path& folder) {
+    PreferencesStore store(folder);
+    store.setString(DataManager::userDataKey, encodeSaveText(saveRecordJsonForTests()));
+    ASSERT_TRUE(store.save());
+}
+
+class DataFolderScreens : public ::testing::TestWithParam<Shot> {
+protected:
+    testsupport::TempDir dir{"hr-data-folder-shots"};
+    fs::path folder = dir / "heroes-road";
+    SdlSession sdl{SdlSession::Video::Offscreen};
+};
+
+TEST_P(DataFolderScreens, ShowTheNotice) {
+    const Shot& shot = GetParam();
+    fs::create_directories(folder);
+    shot.prepare(folder);
+    fs::create_directories(kOut);
+
+    std::vector<fs::path> shots;
+    {
+        SceneManager scenes;
+        registerGameScenes(scenes, {folder, true});
+        scenes.loadScene(kStartScene);
+        runScript(scenes, parseScript("wait 2\n", shot.name));
+        if (shot.meanwhile) shot.meanwhile(folder);
+        for (const char* part : shot.parts) {
+            std::string script = part;
+            for (size_t at; (at = script.find("{out}")) != std::string::npos;) script.replace(at, 5, kOut.string());
+            for (const fs::path& png : runScript(scenes, parseScript(script, shot.name)).screenshots)
+                shots.push_back(png);
+            if (PreferencesStore::Instance) PreferencesStore::Instance->flush();
+        }
+        quitGame();
+    }
+    otherGame.reset();
+    ASSERT_FALSE(shots.empty());
+    const PngImage first = PngImage::load(shots.front());
+    EXPECT_EQ(near(first.at(250, 200), kNoticeBox), shot.notice) << shots.front();
+    const PngImage last = PngImage::load(shots.back());
+    const Color sign = last.at(790, 16);
+    EXPECT_EQ(sign.r > 0.55f && sign.g < 0.25f, shot.notSaving) << shots.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notices, DataFolderScreens,
+    ::testing::Values(
+        Shot{"damaged_store",
+             [](const fs::path& folder) {
+                 testsupport::writeFile(folder / PreferencesStore::fileName, "{\"UserData\": \"cut sh");
+             },
+             {}, {"wait 1\nscreenshot {out}/datafolder-damaged-store.png\n"}, true, false},
+        Shot{"disk_full",
+             storeSave,
+             // The game's next write lands on a device that is always full.
+             [](const fs::path& folder) {
+                 fs::create_symlink("/dev/full", folder / PreferencesStore::temporaryFileName);
+             },
+             // Over the game's first autosave; then the sign alone, once the notice is read.
+             {"wait 31\n",
+              "frames 2\nscreenshot {out}/datafolder-disk-full.png\n"
+              "click dataFolderNoticeOkButton\nframes 2\nscreenshot {out}/datafolder-not-saving.png\n"},
+             true, true},
+        Shot{"device_id",
+             [](const fs::path& folder) {
+                 fs::create_directories(folder / (std::string(kDeviceIdFileName) + ".tmp") / "in-the-way");
+             },
+             {}, {"wait 1\nscreenshot {out}/datafolder-device-id.png\n"}, true, false},
+        Shot{"held",
+             [](const fs::path& folder) {
+                 storeSave(folder);
+                 otherGame = std::make_unique<DataFolderLock>(folder);
+             },
+             {}, {"wait 1\nscreenshot {out}/datafolder-held.png\n"}, true, false}),
+    [](const ::testing::TestParamInfo<Shot>& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace hr
