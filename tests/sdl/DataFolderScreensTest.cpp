@@ -1,7 +1,8 @@
 // The data folder's notices as the player sees them, in the real game played by a script: a
 // damaged store over the intro, a full disk over the game and the "not saving" sign left after
-// it, a device id that cannot be kept, and a second game on a held folder. The PNGs go to the
-// build folder (tests/sdl/screenshots), each also checked for the notice's box or the sign.
+// it, a device id that cannot be kept, and a second game on a held folder; in Chinese and in
+// English (the "-en" files). The PNGs go to the build folder (tests/sdl/screenshots), each also
+// checked for the notice's box or the sign, and in English for texts without an English form.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,14 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/GameScenes.h"
 #include "core/DataManager.h"
 #include "core/SaveTestRecords.h"
 #include "core/SaveText.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/ScriptRunner.h"
@@ -22,7 +25,10 @@
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/DeviceId.h"
 #include "platform/store/PreferencesStore.h"
+#include "platform/ui/UiCanvas.h"
 #include "support/Files.h"
+#include "support/TextCoverage.h"
+#include "ui/DataFolderNotice.h"
 
 namespace hr {
 namespace {
@@ -45,11 +51,16 @@ struct Shot {
     std::function<void(const fs::path& folder)> prepare;   // before the game starts
     std::function<void(const fs::path& folder)> meanwhile;  // two seconds in, if given
     // Played one after another; between two parts the store's writes are waited for, as the
-    // frames of a script run far faster than the disk. {out} stands for the screenshots' folder.
+    // frames of a script run far faster than the disk. {out} stands for the screenshots' folder,
+    // {lang} for "-en" in English.
     std::vector<const char*> parts;
     bool notice;         // the notice's box in the middle of the first shot
     bool notSaving;      // the sign in the last shot
 };
+
+void replaceAll(std::string& text, std::string_view what, std::string_view with) {
+    for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size()) text.replace(at, what.size(), with);
+}
 
 void storeSave(const fs::path& folder) {
     PreferencesStore store(folder);
@@ -57,15 +68,18 @@ void storeSave(const fs::path& folder) {
     ASSERT_TRUE(store.save());
 }
 
-class DataFolderScreens : public ::testing::TestWithParam<Shot> {
+class DataFolderScreens : public ::testing::TestWithParam<std::tuple<Shot, Language>> {
 protected:
+    void TearDown() override { testsupport::useShippedCatalogue(Language::Chinese); }
+
     testsupport::TempDir dir{"hr-data-folder-shots"};
     fs::path folder = dir / "heroes-road";
     SdlSession sdl{SdlSession::Video::Offscreen};
 };
 
 TEST_P(DataFolderScreens, ShowTheNotice) {
-    const Shot& shot = GetParam();
+    const auto& [shot, language] = GetParam();
+    const std::string suffix = language == Language::English ? "-en" : "";
     fs::create_directories(folder);
     shot.prepare(folder);
     fs::create_directories(kOut);
@@ -73,16 +87,23 @@ TEST_P(DataFolderScreens, ShowTheNotice) {
     std::vector<fs::path> shots;
     {
         SceneManager scenes;
-        registerGameScenes(scenes, {folder, true});
+        GameStartOptions options{folder, true};
+        options.language = language;
+        registerGameScenes(scenes, options);
         scenes.loadScene(kStartScene);
         runScript(scenes, parseScript("wait 2\n", shot.name));
         if (shot.meanwhile) shot.meanwhile(folder);
         for (const char* part : shot.parts) {
             std::string script = part;
-            for (size_t at; (at = script.find("{out}")) != std::string::npos;) script.replace(at, 5, kOut.string());
+            replaceAll(script, "{out}", kOut.string());
+            replaceAll(script, "{lang}", suffix);
             for (const fs::path& png : runScript(scenes, parseScript(script, shot.name)).screenshots)
                 shots.push_back(png);
             if (PreferencesStore::Instance) PreferencesStore::Instance->flush();
+        }
+        if (language == Language::English) {
+            const UiElement& notice = DataFolderNotice::Instance->gameObject->getComponent<UiCanvas>()->root();
+            for (const std::string& text : testsupport::textsWithoutEnglish(notice)) ADD_FAILURE() << text;
         }
         quitGame();
     }
@@ -97,12 +118,12 @@ TEST_P(DataFolderScreens, ShowTheNotice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Notices, DataFolderScreens,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         Shot{"damaged_store",
              [](const fs::path& folder) {
                  testsupport::writeFile(folder / PreferencesStore::fileName, "{\"UserData\": \"cut sh");
              },
-             {}, {"wait 1\nscreenshot {out}/datafolder-damaged-store.png\n"}, true, false},
+             {}, {"wait 1\nscreenshot {out}/datafolder-damaged-store{lang}.png\n"}, true, false},
         Shot{"disk_full",
              storeSave,
              // The game's next write lands on a device that is always full.
@@ -111,21 +132,25 @@ INSTANTIATE_TEST_SUITE_P(
              },
              // Over the game's first autosave; then the sign alone, once the notice is read.
              {"wait 31\n",
-              "frames 2\nscreenshot {out}/datafolder-disk-full.png\n"
-              "click dataFolderNoticeOkButton\nframes 2\nscreenshot {out}/datafolder-not-saving.png\n"},
+              "frames 2\nscreenshot {out}/datafolder-disk-full{lang}.png\n"
+              "click dataFolderNoticeOkButton\nframes 2\nscreenshot {out}/datafolder-not-saving{lang}.png\n"},
              true, true},
         Shot{"device_id",
              [](const fs::path& folder) {
                  fs::create_directories(folder / (std::string(kDeviceIdFileName) + ".tmp") / "in-the-way");
              },
-             {}, {"wait 1\nscreenshot {out}/datafolder-device-id.png\n"}, true, false},
+             {}, {"wait 1\nscreenshot {out}/datafolder-device-id{lang}.png\n"}, true, false},
         Shot{"held",
              [](const fs::path& folder) {
                  storeSave(folder);
                  otherGame = std::make_unique<DataFolderLock>(folder);
              },
-             {}, {"wait 1\nscreenshot {out}/datafolder-held.png\n"}, true, false}),
-    [](const ::testing::TestParamInfo<Shot>& param) { return std::string(param.param.name); });
+             {}, {"wait 1\nscreenshot {out}/datafolder-held{lang}.png\n"}, true, false}),
+                       ::testing::Values(Language::Chinese, Language::English)),
+    [](const auto& param) {
+        return std::string(std::get<0>(param.param).name) + "_" +
+               std::string(languageCode(std::get<1>(param.param)));
+    });
 
 }  // namespace
 }  // namespace hr
