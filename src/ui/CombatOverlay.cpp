@@ -21,7 +21,7 @@ namespace {
 // every effect showing at once.
 constexpr int kEnemyBars = 40, kOrcBars = 30, kFollowers = 72, kDamageTexts = 64, kShieldsPerType = 32;
 constexpr int kMarkersPerKind = 40, kHitParticles = 48, kCritParticles = 16, kSkillParticles = 12;
-constexpr int kGoldDrops = 64, kCoinBursts = 24, kTelePuffs = 12;
+constexpr int kGoldDrops = 64, kCoinBursts = 24, kTelePuffs = 12, kFieldEffects = 8;
 
 // A world effect that shows for `seconds` and hides itself.
 std::vector<GameObject*> makeEffectPool(Scene& s, const std::string& name, GameObject* parent, int count,
@@ -213,6 +213,11 @@ void buildCombatOverlay(Scene& s) {
                                                Color::fromBytes(255, 200, 0, 150), 8.0f, 1);
     ui.particlesLightning =
         makeEffectPool(s, "Lightning", world, kSkillParticles, Color::fromBytes(160, 200, 255, 150), 8.0f, 1);
+    // The power spells' effects: a curtain of fire, and a pall of death, over the whole field.
+    ui.particlesRainOfFire = makeEffectPool(s, "Rain Of Fire", world, kFieldEffects,
+                                            Color::fromBytes(255, 110, 20, 140), 7.0f, 2);
+    ui.particlesDeathAwaits = makeEffectPool(s, "Death Awaits", world, kFieldEffects,
+                                             Color::fromBytes(120, 40, 160, 140), 7.0f, 2);
     ui.useSpellParticlesPool = makePool(s, "Use Spell", world, 24, [&](GameObject* o) {
         addVisual(o, Visual::Shape::Ring, UIManager::colorCyan, 1.6f, Visual::Effects);
         o->addComponent<UseSpell>();

@@ -11,8 +11,10 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElementLink.h"
 #include "platform/ui/UiLoader.h"
+#include "progression/ResearchPanel.h"
 #include "ui/DefeatPanel.h"
 #include "ui/ScreenFade.h"
+#include "ui/SkillBar.h"
 #include "ui/UIManager.h"
 #include "ui/WorldTaps.h"
 
@@ -64,6 +66,16 @@ void bindDefeatScreens(UIManager& ui, UiCanvas& canvas) {
     showWith(ui.prestigeWhiteBg, whiteFade);
 }
 
+// The research screen: on the main menu's research page when there is one, otherwise a screen of
+// its own, shown while the main menu is.
+void bindResearchScreen(Scene& scene, UIManager& ui, UiCanvas& canvas) {
+    auto layout = loadUiLayoutFile(contentDir() / "ui" / "research.json");
+    UiElement* page = canvas.find("researchPanel");
+    UiElement& screen = page ? page->addChild(std::move(layout)) : canvas.addScreen(std::move(layout));
+    scene.createObject("Research Panel")->addComponent<ResearchPanel>()->bindScreen(screen, canvas.handlers);
+    if (!page) showWith(ui.mainMenu, &screen);
+}
+
 }  // namespace
 
 void buildGameScreens(Scene& scene) {
@@ -75,12 +87,15 @@ void buildGameScreens(Scene& scene) {
 
     // Later screens lie above earlier ones.
     bindHud(ui, addScreen(*canvas, "hud.json"), canvas->handlers);
+    bindSkillBar(ui, addScreen(*canvas, "skillbar.json"), canvas->handlers);
     bindHeroMenus(towers, *canvas);
     bindDefeatScreens(ui, *canvas);
+    bindResearchScreen(scene, ui, *canvas);
 
     if (ui.mainCamera) ui.mainCamera->addComponent<WorldTaps>();
     ui.updateResourcePanel();
     ui.updateWavePanel();
+    ui.updateSkillPanel();
 }
 
 }  // namespace hr

@@ -214,8 +214,29 @@ public:
     std::array<UiImage*, 4> skillCooldownFills{};
     std::array<UiText*, 4> skillTimeTexts{};
 
+    // Each button's icon and its label shown while it is empty (PowerSpells.cpp, SkillBar.cpp).
+    std::array<UiImage*, 4> skillIcons{};
+    std::array<UiText*, 4> skillEquipTexts{};
+    // The icon of each spell by number; entry 0 is the empty button's.
+    std::vector<std::string> listSkillSprites;
+    // The world effects of the fire spells and of Death Awaits, shown across the field.
+    std::vector<GameObject*> particlesRainOfFire;
+    std::vector<GameObject*> particlesDeathAwaits;
+
     // Refreshes the skill bar's icons after equipping.
     void updateSkillPanel();
+    // The handler of skill button 1 to 4: fires its spell, or leads to the research page when
+    // the button is empty. A spell that is running or cooling down has its button disabled.
+    void useSkill(int skillNum);
+    // The eight power spells, each started with its full active time and cooldown.
+    void useSkillRainOfFire();
+    void useSkillPowerAura();
+    void useSkillDeathAwaits();
+    void useSkillFrenzyAura();
+    void useSkillFreeze();
+    void useSkillRainOfFire2();
+    void useSkillProsper();
+    void useSkillDeadlyStrikes();
     // The challenge map's setup and its end, each 5 s after the fade began.
     void doChallengeMap();
     void reallyEndChallengeMap();
