@@ -1,5 +1,10 @@
 #include "app/AutoPlayer.h"
 
+#include <algorithm>
+
+#include "combat/Enemy.h"
+#include "combat/EnemyManager.h"
+#include "combat/PowerSpells.h"
 #include "combat/TowerManager.h"
 #include "combat/TowerPlacement.h"
 #include "core/GameManager.h"
@@ -7,6 +12,8 @@
 #include "core/TowerSubClass.h"
 #include "heroes/TowerUpgradeMenu.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/UiWidgets.h"
+#include "progression/ResearchPanel.h"
 #include "ui/UIManager.h"
 
 namespace hr {
@@ -17,7 +24,75 @@ void AutoPlayer::update() {
     sinceDecision = 0;
     handleDefeat();
     buildOwnedHeroes();
+    buyResearch();
     buyUpgrades();
+    equipSpells();
+    castSpells();
+}
+
+namespace {
+
+// The spells it keeps in the bar, best first: the strikes that clear a wave, then the boosts.
+constexpr std::array<int, powerSpells::count> kSpellPreference{
+    powerSpells::rainOfFire2, powerSpells::deathAwaits, powerSpells::rainOfFire, powerSpells::powerAura,
+    powerSpells::frenzyAura,  powerSpells::freeze,      powerSpells::deadlyStrikes, powerSpells::prosper};
+
+// A buy button the research screen offers and lets the player press.
+bool offered(const UiButton* button) { return button->activeSelf() && button->interactable; }
+
+}  // namespace
+
+void AutoPlayer::buyResearch() {
+    ResearchPanel* panel = ResearchPanel::Instance;
+    if (!panel) return;
+    // All gems go to research, the cheapest line first.
+    for (int guard = 0; guard < 1000; ++guard) {
+        panel->updatePanel();
+        int cheapest = 0;
+        for (int n = 1; n <= ResearchPanel::researchLines; ++n) {
+            const size_t i = static_cast<size_t>(n - 1);
+            if (offered(panel->researchCells[i].resButton) &&
+                (cheapest == 0 || panel->resCost[i] < panel->resCost[static_cast<size_t>(cheapest - 1)]))
+                cheapest = n;
+        }
+        if (cheapest == 0) return;
+        panel->clickedResearchUpgrade(cheapest);
+    }
+}
+
+void AutoPlayer::equipSpells() {
+    ResearchPanel* panel = ResearchPanel::Instance;
+    GameManager& g = *GameManager::Instance;
+    if (!panel) return;
+    std::array<int, 4> wanted{};
+    size_t count = 0;
+    for (int spell : kSpellPreference)
+        if (count < wanted.size() && ResearchPanel::skillLevel(g, spell) >= 1) wanted[count++] = spell;
+    const auto isWanted = [&](int spell) { return std::find(wanted.begin(), wanted.end(), spell) != wanted.end(); };
+    // A spell makes room for a better one only once its effect is over.
+    for (int spell = 1; spell <= powerSpells::count; ++spell)
+        if (ResearchPanel::equippedButton(g, spell) != 0 && !isWanted(spell) && g.getCurrSkillActiveTime(spell) <= 0)
+            panel->clickedEquipButton(spell);
+    for (int spell : wanted)
+        if (spell != 0 && ResearchPanel::equippedButton(g, spell) == 0) panel->clickedEquipButton(spell);
+}
+
+void AutoPlayer::castSpells() {
+    UIManager& ui = *UIManager::Instance;
+    GameManager& g = *GameManager::Instance;
+    if (ui.gameIsPaused) return;
+    const auto& list = EnemyManager::Instance->listCurrEnemies;
+    if (std::none_of(list.begin(), list.end(), [](const Enemy* e) { return e->isInGameArea && e->currHp > 0; }))
+        return;
+    const std::array<int, 4> equipped{g.useSkillNum1, g.useSkillNum2, g.useSkillNum3, g.useSkillNum4};
+    for (size_t button = 0; button < equipped.size(); ++button) {
+        const UiButton* skillButton = ui.skillButtons[button];
+        const int spell = equipped[button];
+        // Pressed as a finger presses it: only a ready spell's button reacts.
+        if (!powerSpells::isSpell(spell) || !skillButton || !skillButton->interactable) continue;
+        skillButton->callHandler();
+        spellCasts[static_cast<size_t>(spell - 1)] += 1;
+    }
 }
 
 void AutoPlayer::handleDefeat() {
@@ -47,8 +122,10 @@ void AutoPlayer::buildOwnedHeroes() {
 void AutoPlayer::buyUpgrades() {
     GameManager& g = *GameManager::Instance;
     TowerUpgradeMenu* menu = TowerUpgradeMenu::Instance;
+    ResearchPanel* research = ResearchPanel::Instance;
     if (!menu) return;
-    // Buy one thing at a time, always the cheapest, until nothing is affordable.
+    // Buy one thing at a time, always the cheapest, until nothing is affordable: hero levels and
+    // milestones, and the spell levels the research screen offers.
     for (int guard = 0; guard < 1000; ++guard) {
         Tower* cheapest = nullptr;
         int cheapestCost = 0;
@@ -58,6 +135,20 @@ void AutoPlayer::buyUpgrades() {
             int cost = TowerUpgradeMenu::atMilestone(*hero) ? TowerUpgradeMenu::milestoneCost(*hero)
                                                             : TowerUpgradeMenu::discountedLevelCost(*hero);
             if (!cheapest || cost < cheapestCost) cheapest = hero, cheapestCost = cost;
+        }
+        int cheapestSpell = 0;
+        if (research) {
+            research->updatePanel();
+            for (int k = 1; k <= ResearchPanel::skills; ++k) {
+                const int cost = research->skillCost[static_cast<size_t>(k - 1)];
+                if (offered(research->skillCells[static_cast<size_t>(k - 1)].skillButton) &&
+                    ((!cheapest && cheapestSpell == 0) || cost < cheapestCost))
+                    cheapestSpell = k, cheapestCost = cost;
+            }
+        }
+        if (cheapestSpell != 0) {
+            research->clickedSkillUpgrade(cheapestSpell);
+            continue;
         }
         if (!cheapest || cheapestCost > g.resGold) return;
         menu->open(cheapest);

@@ -1,7 +1,11 @@
 #pragma once
 // Plays the game without a person: builds every owned hero on a free slot, buys the cheapest
-// affordable hero level or milestone, and takes the way on after a defeat (the new player's
-// restart, otherwise a continue). Used by the headless runner, tests and benchmarks.
+// affordable hero level, milestone or power-spell level, spends its gems on research, keeps the
+// best learnt spells in the skill bar and fires each one when it is ready during a wave, and
+// takes the way on after a defeat (the new player's restart, otherwise a continue). Used by the
+// headless runner, tests and benchmarks.
+
+#include <array>
 
 #include "platform/scene/Component.h"
 
@@ -12,11 +16,17 @@ public:
     // Real seconds between decisions; a person does not act every frame either.
     float decisionInterval = 0.5f;
 
+    // How often it fired each power spell, spell k at index k - 1.
+    std::array<int, 8> spellCasts{};
+
     void update() override;
 
 private:
     void buildOwnedHeroes();
     void buyUpgrades();
+    void buyResearch();
+    void equipSpells();
+    void castSpells();
     void handleDefeat();
 
     float sinceDecision = 0;

@@ -63,6 +63,7 @@ HeadlessResult runHeadless(Scene& scene, const HeadlessOptions& options,
     r.highestWave = g.statHighestWave;
     r.gold = g.resGold;
     r.kills = g.statEnemiesKilled;
+    if (const auto* player = scene.findComponent<AutoPlayer>()) r.spellCasts = player->spellCasts;
     return r;
 }
 
@@ -138,6 +139,13 @@ int runHeadlessFromArgs(int argc, char** argv) {
     double simulated = static_cast<double>(r.frames) / options.framesPerSecond;
     std::printf("summary: %.0f simulated seconds in %lld frames; wave %d, highest wave %d, gold %d, kills %d\n",
                 simulated, static_cast<long long>(r.frames), r.wave, r.highestWave, r.gold, r.kills);
+    static constexpr const char* kSpellNames[] = {"rain of fire", "power aura",  "death awaits",
+                                                  "frenzy aura",  "freeze",      "rain of fire 2",
+                                                  "prosper",      "deadly strikes"};
+    std::printf("power spells cast:");
+    for (size_t k = 0; k < r.spellCasts.size(); ++k)
+        std::printf("%s %s %d", k == 0 ? "" : ",", kSpellNames[k], r.spellCasts[k]);
+    std::printf("\n");
     std::printf("speed: %.3f wall seconds, %.0fx real time\n", r.wallSeconds,
                 r.wallSeconds > 0 ? simulated / r.wallSeconds : 0.0);
     return 0;

@@ -2,6 +2,7 @@
 // The game without a window, driven at full speed by the auto-player with a fixed frame step.
 // It prints one line per completed wave and a summary.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@ struct HeadlessResult {
     int highestWave = 0;
     int gold = 0;
     int kills = 0;
+    std::array<int, 8> spellCasts{};  // power spell k fired, at index k - 1
     double wallSeconds = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/HeadlessRunner.h"
+#include "core/GameManager.h"
 #include "platform/scene/Scene.h"
 
 namespace hr {
@@ -34,6 +35,26 @@ TEST(HeadlessGame, ANewPlayerPassesWaveTenInHalfAnHour) {
 TEST(HeadlessGame, TheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(playHalfAnHour(42), playHalfAnHour(42));
     EXPECT_NE(playHalfAnHour(42), playHalfAnHour(43));
+}
+
+}  // namespace
+}  // namespace hr
+
+namespace hr {
+namespace {
+
+TEST(HeadlessGame, TheAutoPlayerLearnsEquipsAndFiresPowerSpellsAndBuysResearch) {
+    auto scene = makeHeadlessGame(11);
+    HeadlessOptions options;
+    options.seconds = 60 * 60;
+    HeadlessResult r = runHeadless(*scene, options, nullptr);
+    const GameManager& g = *GameManager::Instance;
+    EXPECT_GE(g.resLvlSkill1, 1);
+    EXPECT_NE(g.useSkillNum1, 0);
+    EXPECT_GT(r.spellCasts[0], 5) << "Rain of Fire";
+    EXPECT_EQ(g.statPowerSpellsUsed, r.spellCasts[0] + r.spellCasts[1] + r.spellCasts[2] + r.spellCasts[3] +
+                                         r.spellCasts[4] + r.spellCasts[5] + r.spellCasts[6] + r.spellCasts[7]);
+    EXPECT_GE(g.resLvlDamage + g.resLvlCritDamage, 1) << "gems go to research";
 }
 
 }  // namespace
