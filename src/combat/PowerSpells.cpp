@@ -28,7 +28,7 @@ namespace {
 using powerSpells::isSpell;
 
 constexpr std::array<std::string_view, powerSpells::count + 1> kNames{
-    "", "火焰雨", "力量光环", "死亡降临", "狂暴光环", "冰冻", "烈焰风暴", "繁荣", "致命打击"};
+    "", "火焰雨", "力量光环", "死亡降临", "狂暴光环", "冰冻", "火焰雨 2", "繁荣", "致命打击"};
 constexpr std::array<std::string_view, powerSpells::count + 1> kSprites{
     "skillEmpty",  "skillRainOfFire", "skillPowerAura", "skillDeathAwaits", "skillFrenzyAura",
     "skillFreeze", "skillRainOfFire2", "skillProsper",  "skillDeadlyStrikes"};

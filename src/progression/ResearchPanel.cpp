@@ -20,19 +20,18 @@ namespace {
 struct ResearchLine {
     const char* title;
     const char* sprite;
-    const char* caption;  // the icon's one character
     int pricePerLevel;
     int basePrice;
     const char* description;  // followed by the value and "%."
     int valuePerLevel;        // the value a level adds, shown for level 1 at level 0
 };
 constexpr std::array<ResearchLine, ResearchPanel::researchLines> kLines{{
-    {"伤害", "resDamage", "伤", 5, 50, "增加所有英雄的伤害 ", 10},
-    {"攻击速度", "resAttSpeed", "速", 10, 80, "增加所有英雄的攻击速度 ", 5},
-    {"暴击几率", "resCritChance", "暴", 10, 80, "增加所有英雄的暴击几率 ", 1},
-    {"暴击伤害", "resCritDamage", "爆", 5, 50, "增加所有英雄的暴击伤害 ", 10},
-    {"攻击范围", "resRange", "范", 10, 80, "增加所有英雄的攻击范围 ", 10},
-    {"法术冷却", "resSpellCd", "冷", 10, 80, "减少所有英雄的法术冷却时间 ", 5},
+    {"伤害", "resDamage", 5, 50, "增加所有英雄的伤害 ", 10},
+    {"攻击速度", "resAttSpeed", 10, 80, "增加所有英雄的攻击速度 ", 5},
+    {"暴击几率", "resCritChance", 10, 80, "增加所有英雄的暴击几率 ", 1},
+    {"暴击伤害", "resCritDamage", 5, 50, "增加所有英雄的暴击伤害 ", 10},
+    {"攻击范围", "resRange", 10, 80, "增加所有英雄的攻击范围 ", 10},
+    {"法术冷却", "resSpellCd", 10, 80, "减少所有英雄的法术冷却时间 ", 5},
 }};
 constexpr int kDamageCap = 9999, kRangeAndCooldownCap = 5, kRainOfFireCap = 250, kSpellCap = 10;
 
@@ -194,11 +193,9 @@ void ResearchPanel::bindScreen(UiElement& screen, UiHandlers& handlers) {
         r.resButton = c.bind<UiButton>("resButton");
         r.resButtonCost = c.bind<UiText>("resButtonCost");
         r.resCover = c.bind<UiElement>("resCover");
-        UiImage* icon = c.bind<UiImage>("resIcon");
+        r.resIcon = c.bind<UiImage>("resIcon");
         c.finish();
-        const ResearchLine& line = kLines[static_cast<size_t>(n - 1)];
-        r.resTitle->text = line.title;
-        showPicture(icon, line.sprite, line.caption);
+        r.resTitle->text = kLines[static_cast<size_t>(n - 1)].title;
     }
     std::unique_ptr<UiElement> skillLayout = skillPattern->detach();
     for (int k = 1; k <= skills; ++k) {
@@ -215,11 +212,10 @@ void ResearchPanel::bindScreen(UiElement& screen, UiHandlers& handlers) {
         s.skillCoverLockedText = c.bind<UiText>("skillCoverLockedText");
         s.skillEquipButton = c.bind<UiButton>("skillEquipButton");
         s.skillEquipButtonText = c.bind<UiText>("skillEquipButtonText");
-        UiImage* icon = c.bind<UiImage>("skillIcon");
+        s.skillIcon = c.bind<UiImage>("skillIcon");
         c.finish();
         s.skillTitle->text = powerSpells::name(k);
         s.skillCoverLockedText->text = "第 " + n0(skillOpeningWave(k)) + " 波解锁";
-        showPicture(icon, std::string(powerSpells::sprite(k)), powerSpells::name(k));
     }
 }
 
@@ -245,6 +241,8 @@ void ResearchPanel::updateResearchCell(const GameManager& g, int line) {
     const int level = researchLevel(g, line);
     const int price = researchPrice(line, level);
     resCost[static_cast<size_t>(line - 1)] = price;
+    // The icon's initial is made in the player's language, which may have changed.
+    showPicture(cell.resIcon, kLines[static_cast<size_t>(line - 1)].sprite, cell.resTitle->text);
     cell.resLevel->text = levelText(level);
     cell.resDesc->text = researchDescription(line, level);
     const bool belowCap = level < researchCap(g, line);
@@ -258,6 +256,7 @@ void ResearchPanel::updateSkillCell(const GameManager& g, int skill) {
     const int level = skillLevel(g, skill);
     const int price = skillPrice(skill, level);
     skillCost[static_cast<size_t>(skill - 1)] = price;
+    showPicture(cell.skillIcon, std::string(powerSpells::sprite(skill)), cell.skillTitle->text);
     cell.skillLevel->text = levelText(level);
     cell.skillDesc->text = skillDescription(skill, level);
 

@@ -27,6 +27,7 @@ public:
 
     // One research line's cell.
     struct ResearchCell {
+        UiImage* resIcon = nullptr;
         UiText* resTitle = nullptr;
         UiText* resLevel = nullptr;
         UiText* resDesc = nullptr;
@@ -36,6 +37,7 @@ public:
     };
     // One power spell's cell.
     struct SkillCell {
+        UiImage* skillIcon = nullptr;
         UiText* skillTitle = nullptr;
         UiText* skillLevel = nullptr;
         UiText* skillDesc = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/ui/UiWidgets.h"
 #include "progression/ResearchPanel.h"
 #include "support/GameFixture.h"
+#include "support/TextCoverage.h"
 
 namespace hr {
 namespace {
@@ -27,6 +28,10 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         renderer = std::make_unique<Renderer>(target.renderer(), fonts);
+    }
+    void TearDown() override {
+        testsupport::useShippedCatalogue(Language::Chinese);
+        GameFixture::TearDown();
     }
 
     PngImage shoot(const std::string& file) {
@@ -61,13 +66,26 @@ protected:
         return image.at(static_cast<int>(r.x + r.width * 0.75f), static_cast<int>(r.y + r.height * 0.2f));
     }
 
+    // What a screen shows in `language` has its English form; the PNG's name tells the language.
+    std::string inLanguage(Language language, const UiElement& screen, const std::string& file) {
+        testsupport::useShippedCatalogue(language);
+        if (ResearchPanel::Instance) ResearchPanel::Instance->updatePanel();
+        if (language == Language::English) {
+            const auto missing = testsupport::textsWithoutEnglish(screen);
+            EXPECT_TRUE(missing.empty()) << missing.size() << " texts without English, the first: " << missing.front();
+        }
+        return file + (language == Language::English ? "-en" : "") + ".png";
+    }
+
     SdlSession sdl{SdlSession::Video::Offscreen};
     Fonts fonts{findCjkFont()};
     OffscreenTarget target{1280, 720};
     std::unique_ptr<Renderer> renderer;
 };
 
-TEST_F(PowerScreens, TheSkillBarShowsReadyRunningCoolingAndEmptyButtons) {
+class PowerScreensIn : public PowerScreens, public ::testing::WithParamInterface<Language> {};
+
+TEST_P(PowerScreensIn, TheSkillBarShowsReadyRunningCoolingAndEmptyButtons) {
     battle();
     game().resLvlSkill1 = 3, game().resLvlSkill2 = 2, game().resLvlSkill5 = 1;
     game().useSkillNum1 = powerSpells::rainOfFire;
@@ -83,7 +101,7 @@ TEST_F(PowerScreens, TheSkillBarShowsReadyRunningCoolingAndEmptyButtons) {
     EXPECT_EQ(ui().skillTimeTexts[1]->text, "9");
     EXPECT_EQ(ui().skillTimeTexts[2]->text, "200");
 
-    PngImage image = shoot("skill-bar.png");
+    PngImage image = shoot(inLanguage(GetParam(), *ui().skillButtons[0]->parent(), "skill-bar"));
     const Color running = insideButton(image, *ui().skillButtons[1]);
     EXPECT_GT(running.r, 0.6f) << "the yellow fill over the running spell";
     EXPECT_GT(running.g, 0.6f);
@@ -108,7 +126,7 @@ TEST_F(PowerScreens, ARainOfFireCoversTheField) {
     EXPECT_TRUE(ui().skillCooldownFills[0]->activeSelf());
 }
 
-TEST_F(PowerScreens, TheResearchScreenShowsWhatIsBoughtWhatCanBeAndWhatCannot) {
+TEST_P(PowerScreensIn, TheResearchScreenShowsWhatIsBoughtWhatCanBeAndWhatCannot) {
     game().resGems = 90;
     game().resGold = 5000;
     game().statHighestWave = 90;  // spells 1 to 5 open
@@ -134,7 +152,7 @@ TEST_F(PowerScreens, TheResearchScreenShowsWhatIsBoughtWhatCanBeAndWhatCannot) {
     EXPECT_TRUE(panel.researchCells[1].resCover->activeSelf());
     EXPECT_FALSE(panel.skillCells[3].skillButton->interactable);
     EXPECT_TRUE(panel.skillCells[5].skillCoverLocked->activeSelf());
-    PngImage image = shoot("research.png");
+    PngImage image = shoot(inLanguage(GetParam(), *panel.screen(), "research"));
 
     // Every cell lies inside the screen, none over another.
     auto inside = [&](const UiElement& e) {
@@ -147,6 +165,11 @@ TEST_F(PowerScreens, TheResearchScreenShowsWhatIsBoughtWhatCanBeAndWhatCannot) {
     const Color cover = image.at(static_cast<int>(locked.x + 6), static_cast<int>(locked.y + 6));
     EXPECT_LT(cover.r + cover.g + cover.b, 0.3f) << "a locked spell's cell is dimmed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, PowerScreensIn, ::testing::Values(Language::Chinese, Language::English),
+                         [](const ::testing::TestParamInfo<Language>& l) {
+                             return std::string(l.param == Language::English ? "English" : "Chinese");
+                         });
 
 }  // namespace
 }  // namespace hr
