@@ -72,16 +72,6 @@ std::vector<Enemy*> enemiesOnTheField() {
 
 bool onTheField(const Enemy* e) { return e->currHp > 0 && e->isInGameArea; }
 
-// Rain of fire burns away every shield and all armour before it hits.
-void stripShieldAndArmour(Enemy& e) {
-    if (e.shieldType != 0) {
-        if (e.shieldObject) e.shieldObject->initObject();
-        e.shieldObject = nullptr;
-        e.shieldType = 0;
-    }
-    e.armorHp = 0;
-}
-
 void skillHit(Enemy& e, double damage) { e.takeDamage(damage, false, nullptr, false, true); }
 
 // Shows every object of a spell's effect, spread over the field in view.
@@ -102,6 +92,24 @@ void showAcrossTheField(const std::vector<GameObject*>& effect) {
 void openResearchPage(UIManager& ui) {
     show(ui.mainMenu, true);
     if (ResearchPanel::Instance) ResearchPanel::Instance->showPanel();
+}
+
+// Both rains of fire: every enemy on the field loses its shield and all its armour, then takes
+// `damage`.
+void rainFire(int skillNum, double damage) {
+    sound(&SoundManager::playRainOfFire);
+    startClocks(skillNum);
+    showAcrossTheField(UIManager::Instance->particlesRainOfFire);
+    for (Enemy* e : enemiesOnTheField()) {
+        if (!onTheField(e)) continue;
+        if (e->shieldType != 0) {
+            if (e->shieldObject) e->shieldObject->initObject();
+            e->shieldObject = nullptr;
+            e->shieldType = 0;
+        }
+        e->armorHp = 0;
+        skillHit(*e, damage);
+    }
 }
 
 }  // namespace
@@ -175,16 +183,8 @@ void UIManager::useSkill(int skillNum) {
 // ---- The four strikes ------------------------------------------------------------------------
 
 void UIManager::useSkillRainOfFire() {
-    sound(&SoundManager::playRainOfFire);
-    startClocks(powerSpells::rainOfFire);
-    showAcrossTheField(particlesRainOfFire);
     const int32_t level = GameManager::Instance->resLvlSkill1;
-    const int32_t damage = wrapMul(wrapMul(level, level), wrapAdd(wrapMul(25, level), 125));
-    for (Enemy* e : enemiesOnTheField()) {
-        if (!onTheField(e)) continue;
-        stripShieldAndArmour(*e);
-        skillHit(*e, damage);
-    }
+    rainFire(powerSpells::rainOfFire, wrapMul(wrapMul(level, level), wrapAdd(wrapMul(25, level), 125)));
 }
 
 void UIManager::useSkillDeathAwaits() {
@@ -210,18 +210,10 @@ void UIManager::useSkillFreeze() {
 }
 
 void UIManager::useSkillRainOfFire2() {
-    sound(&SoundManager::playRainOfFire);
-    startClocks(powerSpells::rainOfFire2);
-    showAcrossTheField(particlesRainOfFire);
     double heroesDps = 0;
     for (const Tower* hero : TowerManager::Instance->listTowers)
         if (hero->onPlaceNum >= 1 && !hero->subClass->isExoticTower) heroesDps += hero->getDps(true, false, false);
-    const double damage = heroesDps * GameManager::Instance->resLvlSkill6;
-    for (Enemy* e : enemiesOnTheField()) {
-        if (!onTheField(e)) continue;
-        stripShieldAndArmour(*e);
-        skillHit(*e, damage);
-    }
+    rainFire(powerSpells::rainOfFire2, heroesDps * GameManager::Instance->resLvlSkill6);
 }
 
 // ---- The four boosts: the hero and gold formulas read them while they run ---------------------

@@ -29,12 +29,20 @@ protected:
         ASSERT_TRUE(button->activeInHierarchy()) << button->name << " is not on screen";
         scene->findComponent<UiCanvas>()->click(button->rect().center());
     }
+    int& researchLevel(int n) {
+        int* levels[] = {&game().resLvlDamage,     &game().resLvlAttSpeed, &game().resLvlCritChance,
+                         &game().resLvlCritDamage, &game().resLvlRange,    &game().resLvlSpellCd};
+        return *levels[n - 1];
+    }
+    int& spellLevel(int k) {
+        int* levels[] = {&game().resLvlSkill1, &game().resLvlSkill2, &game().resLvlSkill3, &game().resLvlSkill4,
+                         &game().resLvlSkill5, &game().resLvlSkill6, &game().resLvlSkill7, &game().resLvlSkill8};
+        return *levels[k - 1];
+    }
     // Spells 1 ... `count` learnt and open.
     void learn(int count) {
         game().statHighestWave = 200;
-        int* levels[] = {&game().resLvlSkill1, &game().resLvlSkill2, &game().resLvlSkill3, &game().resLvlSkill4,
-                         &game().resLvlSkill5, &game().resLvlSkill6, &game().resLvlSkill7, &game().resLvlSkill8};
-        for (int k = 0; k < count; ++k) *levels[k] = 1;
+        for (int k = 1; k <= count; ++k) spellLevel(k) = 1;
     }
 };
 
@@ -67,9 +75,7 @@ class ResearchLines : public ResearchScreen, public ::testing::WithParamInterfac
 
 TEST_P(ResearchLines, PriceAndDescription) {
     const LineCase& c = GetParam();
-    int* levels[] = {&game().resLvlDamage,     &game().resLvlAttSpeed, &game().resLvlCritChance,
-                     &game().resLvlCritDamage, &game().resLvlRange,    &game().resLvlSpellCd};
-    *levels[c.line - 1] = c.level;
+    researchLevel(c.line) = c.level;
     game().auraLvl7 = 20;
     open();
     EXPECT_EQ(line(c.line).resButtonCost->text, c.price);
@@ -94,10 +100,8 @@ TEST_F(ResearchScreen, EachLineStopsAtItsCapAndTheAuraRaisesThreeCaps) {
     game().auraLvl7 = 3;
     const Case cases[] = {{1, 9998, false}, {1, 9999, true}, {2, 7, false}, {2, 8, true},  {3, 12, false},
                           {3, 13, true},    {4, 13, true},   {5, 4, false}, {5, 5, true},  {6, 5, true}};
-    int* levels[] = {&game().resLvlDamage,     &game().resLvlAttSpeed, &game().resLvlCritChance,
-                     &game().resLvlCritDamage, &game().resLvlRange,    &game().resLvlSpellCd};
     for (const Case& c : cases) {
-        *levels[c.line - 1] = c.level;
+        researchLevel(c.line) = c.level;
         panel().updatePanel();
         EXPECT_EQ(line(c.line).resCover->activeSelf(), c.capped) << "line " << c.line << " at " << c.level;
         EXPECT_EQ(line(c.line).resButton->activeSelf(), !c.capped) << "line " << c.line << " at " << c.level;
@@ -132,9 +136,7 @@ TEST_F(ResearchScreen, SpellPricesGrowAndStopAtTheCap) {
     game().statHighestWave = 500;
     game().resGold = 2000000000;
     for (const Case& c : cases) {
-        int* levels[] = {&game().resLvlSkill1, &game().resLvlSkill2, &game().resLvlSkill3, &game().resLvlSkill4,
-                         &game().resLvlSkill5, &game().resLvlSkill6, &game().resLvlSkill7, &game().resLvlSkill8};
-        *levels[c.skill - 1] = c.level;
+        spellLevel(c.skill) = c.level;
         panel().updatePanel();
         const bool capped = *c.price == '\0';
         EXPECT_EQ(spell(c.skill).skillCoverMax->activeSelf(), capped) << c.skill << " at " << c.level;
