@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld
   # libraries of the game and the backend
   nlohmann-json3-dev liblzf-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-noto-cjk
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev fonts-noto-cjk
   libcurl4-openssl-dev ca-certificates
   librestinio-dev libasio-dev libfmt-dev libhttp-parser-dev
   libsqlite3-dev libpqxx-dev libpq-dev libsodium-dev rapidjson-dev

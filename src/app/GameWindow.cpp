@@ -12,9 +12,11 @@
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/ScriptRunner.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/sdl/SdlWindow.h"
+#include "ui/AudioClips.h"
 
 namespace hr {
 
@@ -45,6 +47,8 @@ bool readInt(const char* text, int min, int max, int& out) {
 int playScript(SceneManager& scenes, const GameWindowOptions& options) {
     std::vector<ScriptCommand> commands = readScriptFile(options.script);
     SdlSession sdl(SdlSession::Video::Offscreen);
+    SdlAudio audio(gameAudioClips(), SdlAudio::Device::Nowhere);
+    AudioInstallation installed(audio);
     ScriptOutcome outcome = runScript(scenes, commands, {options.fps, options.width, options.height});
     std::printf("script %s: %lld frames, %zu screenshot(s)\n", options.script.string().c_str(),
                 static_cast<long long>(outcome.frames), outcome.screenshots.size());
@@ -55,6 +59,8 @@ int playScript(SceneManager& scenes, const GameWindowOptions& options) {
 int playInWindow(SceneManager& scenes, const GameWindowOptions& options) {
     SdlSession sdl(SdlSession::Video::Display);
     SdlWindow window("Heroes Road", options.width, options.height);
+    SdlAudio audio(gameAudioClips(), SdlAudio::Device::Speakers);
+    AudioInstallation installed(audio);
     Fonts fonts(findCjkFont());
     Renderer renderer(window.renderer(), fonts);
     FramePacer pacer(options.fps);

@@ -12,12 +12,14 @@
 #include "core/GameManager.h"
 #include "core/GameScene.h"
 #include "core/SceneLoadManager.h"
+#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/NumberText.h"
+#include "ui/MusicManager.h"
 #include "ui/UIManager.h"
 
 namespace hr {
@@ -29,6 +31,8 @@ std::unique_ptr<Scene> makeHeadlessGame(uint32_t seed) {
     DataManager::Instance->onTutNum = DataManager::tutorialFinished;  // the headless player knows the game
     SceneLoadManager::Instance->gameIsLoaded = true;
     EnemyManager::Instance->needNewWave = true;
+    // The music starts as the skipped scene load would have started it; nobody hears it.
+    if (MusicManager::Instance && GameManager::Instance->settingsMusic) MusicManager::Instance->playMusic();
     scene->createObject("Auto Player")->addComponent<AutoPlayer>();
     // Nothing is drawn: the camera rests, and with it the placing of screen elements.
     if (Camera::main) Camera::main->enabled = false;
@@ -41,6 +45,8 @@ HeadlessResult runHeadless(Scene& scene, const HeadlessOptions& options,
     const float step = 1.0f / static_cast<float>(options.framesPerSecond);
     const int64_t frames = static_cast<int64_t>(options.seconds * options.framesPerSecond);
     int wavesSeen = g.statTotalWaves;
+    const int64_t soundsBefore = Audio::effectsPlayed();
+    const int64_t songsBefore = Audio::songsPlayed();
     auto started = std::chrono::steady_clock::now();
     for (int64_t f = 0; f < frames; ++f) {
         scene.step(step);
@@ -64,6 +70,8 @@ HeadlessResult runHeadless(Scene& scene, const HeadlessOptions& options,
     r.gold = g.resGold;
     r.kills = g.statEnemiesKilled;
     if (const auto* player = scene.findComponent<AutoPlayer>()) r.spellCasts = player->spellCasts;
+    r.soundsPlayed = Audio::effectsPlayed() - soundsBefore;
+    r.songsPlayed = Audio::songsPlayed() - songsBefore;
     return r;
 }
 
@@ -146,6 +154,8 @@ int runHeadlessFromArgs(int argc, char** argv) {
     for (size_t k = 0; k < r.spellCasts.size(); ++k)
         std::printf("%s %s %d", k == 0 ? "" : ",", kSpellNames[k], r.spellCasts[k]);
     std::printf("\n");
+    std::printf("audio: %lld sounds and %lld songs played (silently: no sound device)\n",
+                static_cast<long long>(r.soundsPlayed), static_cast<long long>(r.songsPlayed));
     std::printf("speed: %.3f wall seconds, %.0fx real time\n", r.wallSeconds,
                 r.wallSeconds > 0 ? simulated / r.wallSeconds : 0.0);
     return 0;

@@ -26,6 +26,8 @@ struct HeadlessResult {
     int gold = 0;
     int kills = 0;
     std::array<int, 8> spellCasts{};  // power spell k fired, at index k - 1
+    int64_t soundsPlayed = 0;  // heard by nobody: a headless run has no sound device
+    int64_t songsPlayed = 0;
     double wallSeconds = 0;
 };
 

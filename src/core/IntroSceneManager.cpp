@@ -121,7 +121,7 @@ void IntroSceneManager::runTimeline() {
              if (!m.musicPlaying) {
                  m.musicPlaying = true;
                  m.musicVolume = m.soundStatus ? 1.0f : 0.0f;
-                 Audio::playOnce(introMusic, m.musicVolume);
+                 Audio::playMusic(introMusic, m.musicVolume);
              }
          }},
         {9, &I::hidText1, [](I& m) { m.playOnTextAndBacking(0, "Fade Out"); }},
@@ -178,10 +178,16 @@ void IntroSceneManager::clickedSkipButton() {
     SendMsgAndroidUtil::ClickSelectBtn("clickedSkipButton");
 }
 
+// The intro's music belongs to its scene and ends with it.
+void IntroSceneManager::onDestroy() {
+    if (musicPlaying) Audio::stopMusic();
+}
+
 void IntroSceneManager::clickedSoundButton() {
     soundStatus = !soundStatus;
     if (soundButton) soundButton->sprite = soundStatus ? soundOnSprite : soundOffSprite;
     musicVolume = soundStatus ? 1.0f : 0.0f;
+    if (musicPlaying) Audio::setMusicVolume(musicVolume);
     if (soundStatus) SendMsgAndroidUtil::ClickSelectBtn("clickedSoundButton");
 }
 

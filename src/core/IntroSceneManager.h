@@ -79,6 +79,7 @@ public:
 
     void awake() override;
     void update() override;
+    void onDestroy() override;
 
     void clickedSkipButton();
     void clickedSoundButton();

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/Audio.h"
 #include "platform/scene/Component.h"
 
 namespace hr {
@@ -16,6 +17,9 @@ public:
     ~SoundManager() override {
         if (Instance == this) Instance = nullptr;
     }
+
+    // Disabled with the sound switch; disabling it silences what still sounds.
+    AudioSource audioSource{AudioSource::Kind::Effects};
 
     void playSwordDraw() { play("swordDraw", 2.0f); }
     void playDeath() { play("death", 3.0f); }
@@ -46,7 +50,7 @@ public:
     void playConfusion() { play("confusion", 1.5f); }
     void playLightning() { play("lightning", 1.0f); }
 
-    // Plays `clip` once at `volume` when sound effects are on.
+    // Plays `clip` once at `volume` (above 1 louder than authored) when sound effects are on.
     void play(std::string_view clip, float volume);
 };
 

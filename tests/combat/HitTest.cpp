@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "combat/Projectile.h"
-#include "platform/Audio.h"
 #include "platform/scene/Visual.h"
 #include "support/GameFixture.h"
+#include "support/RecordingAudio.h"
 
 namespace hr {
 namespace {
@@ -34,15 +34,8 @@ protected:
         e.applyFreeze(1e6f);
         return e;
     }
-    std::vector<std::string> sounds;
-    void SetUp() override {
-        GameFixture::SetUp();
-        Audio::setOutput([this](std::string_view clip, float) { sounds.emplace_back(clip); });
-    }
-    void TearDown() override {
-        Audio::setOutput(nullptr);
-        GameFixture::TearDown();
-    }
+    std::vector<std::string> sounds() const { return audio.effectNames(); }
+    RecordingAudio audio;
 };
 
 TEST_F(HitTest, TargetChoiceTiesGoToTheEarlierEnemy) {
@@ -138,7 +131,8 @@ TEST_P(BounceTest, TheCastingHerosProjectileBouncesToTheNearestOthers) {
         EXPECT_EQ(others[i]->maxHp - others[i]->currHp,
                   static_cast<int>(i) < c.reached ? hit * static_cast<double>(c.ratio) : 0)
             << "enemy " << i;
-    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "bounceShot"), sounds.end());
+    const std::vector<std::string> played = sounds();
+    EXPECT_NE(std::find(played.begin(), played.end(), "bounceShot"), played.end());
     for (Projectile* p : h.subClass->projectilePool) EXPECT_FALSE(p->gameObject->activeSelf());
 }
 
@@ -166,7 +160,7 @@ TEST_F(HitTest, LightArmourAbsorbsThreeHitsOfAnyKind) {
     e.armorHp = 3;
     e.takeDamage(100, true, &h, true, false);  // a crit while armour holds: an ordinary hit sound, no count
     EXPECT_EQ(game().statCritHits, 0);
-    EXPECT_EQ(sounds.back(), "normalHit");
+    EXPECT_EQ(sounds().back(), "normalHit");
     EXPECT_TRUE(damageTextShown("-armor"));
     e.applyBleed(0, 50, &h, 10);
     run(2.1f);  // two bleed ticks

@@ -36,6 +36,7 @@
 #include "platform/store/PreferencesStore.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiWidgets.h"
+#include "support/RecordingAudio.h"
 #include "support/Files.h"
 #include "ui/DataFolderNotice.h"
 
@@ -244,19 +245,24 @@ TEST_F(StartUpTest, TheIntroTellsItsStoryOnItsTimelineThenLoadsTheGameForTheTuto
 }
 
 TEST_F(StartUpTest, SkipEndsTheIntroAtOnceAndTheSoundButtonMutesItsMusic) {
+    RecordingAudio audio;
     launch();
     framesUntil("IntroScene");
     IntroSceneManager& intro = *IntroSceneManager::Instance;
     frames(60);
     ASSERT_TRUE(intro.musicPlaying);
+    EXPECT_EQ(audio.songs, std::vector<std::string>{IntroSceneManager::introMusic});
+    EXPECT_EQ(audio.musicVolume, 1.0f);
 
     tap(intro.soundButton);
     EXPECT_FALSE(intro.soundStatus);
     EXPECT_EQ(intro.musicVolume, 0.0f);
     EXPECT_EQ(intro.soundButton->sprite, IntroSceneManager::soundOffSprite);
     EXPECT_FALSE(hostHeard("ClickclickedSoundButton"));  // turning it off reports nothing
+    EXPECT_EQ(audio.musicVolume, 0.0f);
     tap(intro.soundButton);
     EXPECT_EQ(intro.musicVolume, 1.0f);
+    EXPECT_EQ(audio.musicVolume, 1.0f);
     EXPECT_EQ(intro.soundButton->sprite, IntroSceneManager::soundOnSprite);
     EXPECT_TRUE(hostHeard("ClickclickedSoundButton"));
 
@@ -272,6 +278,11 @@ TEST_F(StartUpTest, SkipEndsTheIntroAtOnceAndTheSoundButtonMutesItsMusic) {
     EXPECT_EQ(intro.timer, skippedAt);
     EXPECT_FALSE(intro.openedDoors);
     framesUntil("GameScene");
+    frames(1);
+    // The intro's tune ends with its scene; the game's playlist takes over.
+    ASSERT_EQ(audio.songs.size(), 2u);
+    EXPECT_NE(audio.songs[1], IntroSceneManager::introMusic);
+    EXPECT_TRUE(audio.musicPlaying);
 }
 
 TEST_F(StartUpTest, TheFirstAutosaveComesThirtySecondsAfterTheGameSceneIsReady) {

@@ -1,0 +1,104 @@
+// The game's sound through the real mixer: SDL's disk driver writes what the mixer mixed to a
+// file, which must hold sound; and without a sound device the game plays on in silence.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/sdl/SdlAudio.h"
+#include "ui/AudioClips.h"
+
+namespace hr {
+namespace {
+
+// Sets an environment variable for as long as it lives.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_.empty())
+            unsetenv(name_);
+        else
+            setenv(name_, old_.c_str(), 1);
+    }
+
+  private:
+    const char* name_;
+    std::string old_;
+};
+
+// The loudness (RMS, 0 to 1) of the 16-bit samples in `path`.
+double loudnessOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<int16_t> samples;
+    int16_t s;
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+    if (samples.empty()) return 0;
+    double sum = 0;
+    for (int16_t v : samples) sum += static_cast<double>(v) * v;
+    return std::sqrt(sum / static_cast<double>(samples.size())) / 32768.0;
+}
+
+// What the mixer mixed while `play` ran and the mixer played on for `seconds`.
+template <class Play>
+double mixedLoudness(const std::string& name, Play play, double seconds) {
+    const std::filesystem::path file = std::filesystem::current_path() / ("mixed-" + name + ".raw");
+    std::filesystem::remove(file);
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
+        SdlAudio audio(gameAudioClips(), SdlAudio::Device::Nowhere);
+        EXPECT_TRUE(audio.isOpen());
+        play(audio);
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+    return loudnessOf(file);
+}
+
+TEST(AudioOutput, TheMixerPlaysAnEffectAndASong) {
+    EXPECT_LT(mixedLoudness(
+                  "nothing", [](SdlAudio&) {}, 0.3),
+              1e-4);
+    EXPECT_GT(mixedLoudness(
+                  "effect", [](SdlAudio& a) { a.playEffect("chest", 3); }, 0.6),
+              0.01);
+    EXPECT_GT(mixedLoudness(
+                  "song", [](SdlAudio& a) { a.playMusic("roadMarch", 0.75f); }, 0.8),
+              0.01);
+    // A switched-off song leaves the mixer silent.
+    EXPECT_LT(mixedLoudness(
+                  "stopped",
+                  [](SdlAudio& a) {
+                      a.playMusic("roadMarch", 0.75f);
+                      a.stopMusic();
+                  },
+                  0.3),
+              1e-4);
+}
+
+TEST(AudioOutput, WithoutASoundDeviceTheGameIsSilentAndSaysSoOnce) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    LogCapture log;
+    SdlAudio audio(gameAudioClips(), SdlAudio::Device::Speakers);
+    EXPECT_FALSE(audio.isOpen());
+    audio.playEffect("coin", 1);
+    audio.playMusic("roadMarch", 0.75f);
+    audio.setMusicVolume(0);
+    audio.stopMusic();
+    audio.stopEffects();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("plays silently"), std::string::npos) << log.lines()[0].text;
+}
+
+}  // namespace
+}  // namespace hr
