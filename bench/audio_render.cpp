@@ -22,7 +22,7 @@ BENCHMARK(BM_ReadClipBank)->Unit(benchmark::kMillisecond);
 void BM_RenderAllEffects(benchmark::State& state) {
     for (auto _ : state) {
         ClipBank bank = freshBank();
-        for (const auto& name : bank.soundNames()) benchmark::DoNotOptimize(bank.pcm(name).data());
+        for (const auto& name : bank.soundNames()) benchmark::DoNotOptimize(bank.wav(name).data());
     }
 }
 BENCHMARK(BM_RenderAllEffects)->Unit(benchmark::kMillisecond);
@@ -36,7 +36,7 @@ void BM_RenderEachSong(benchmark::State& state) {
         state.PauseTiming();
         ClipBank bank = freshBank();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(bank.pcm(name).data());
+        benchmark::DoNotOptimize(bank.wav(name).data());
     }
 }
 BENCHMARK(BM_RenderEachSong)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);

@@ -185,7 +185,7 @@ TEST(GameAudioClips, EveryClipSoundsForItsWholeLength) {
     std::vector<std::string> names = bank.soundNames();
     for (const auto& song : bank.songNames()) names.push_back(song);
     for (const std::string& name : names) {
-        const std::vector<int16_t>& pcm = bank.pcm(name);
+        const std::span<const int16_t> pcm = bank.pcm(name);
         EXPECT_NEAR(static_cast<double>(pcm.size()) / ClipBank::sampleRate, bank.length(name), 0.01) << name;
         // Loud enough to hear, and never clipped.
         double sum = 0;
@@ -203,7 +203,7 @@ TEST(GameAudioClips, EveryClipSoundsForItsWholeLength) {
              ++i)
             tailPeak = std::max(tailPeak, std::abs(static_cast<int>(pcm[i])));
         EXPECT_LT(tailPeak, peak / 4 + 1) << name;
-        std::vector<uint8_t> wav = encodeWav(pcm, ClipBank::sampleRate);
+        const std::vector<uint8_t>& wav = bank.wav(name);
         std::ofstream("audio/" + name + ".wav", std::ios::binary)
             .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
     }

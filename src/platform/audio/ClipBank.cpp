@@ -49,19 +49,29 @@ std::vector<AudioClip> ClipBank::playlist() const {
     return songs;
 }
 
-const std::vector<int16_t>& ClipBank::pcm(std::string_view name) const {
-    static const std::vector<int16_t> none;
+const std::vector<uint8_t>& ClipBank::wav(std::string_view name) const {
+    static const std::vector<uint8_t> none;
     const Entry* e = find(name);
     if (!e) return none;
     std::call_once(e->rendered, [e] {
-        e->pcm = toPcm16(e->sound ? renderSound(*e->sound, sampleRate) : renderSong(*e->song, sampleRate));
+        const std::vector<int16_t> pcm =
+            toPcm16(e->sound ? renderSound(*e->sound, sampleRate) : renderSong(*e->song, sampleRate));
+        e->wav = encodeWav(pcm, sampleRate);
     });
-    return e->pcm;
+    return e->wav;
 }
 
-std::vector<uint8_t> encodeWav(const std::vector<int16_t>& samples, int sampleRate) {
+std::span<const int16_t> ClipBank::pcm(std::string_view name) const {
+    const std::vector<uint8_t>& file = wav(name);
+    if (file.size() < wavHeaderBytes) return {};
+    // The samples start 44 bytes in: aligned for 16-bit reads.
+    return {reinterpret_cast<const int16_t*>(file.data() + wavHeaderBytes),
+            (file.size() - wavHeaderBytes) / 2};
+}
+
+std::vector<uint8_t> encodeWav(std::span<const int16_t> samples, int sampleRate) {
     std::vector<uint8_t> out;
-    out.reserve(44 + samples.size() * 2);
+    out.reserve(wavHeaderBytes + samples.size() * 2);
     auto u32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };

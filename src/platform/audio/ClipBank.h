@@ -1,12 +1,14 @@
 #pragma once
 // The game's clips: sound effects and songs, authored as synthesizer parameters and notes (see
-// Synth.h and SongScore.h) and rendered to 16-bit mono PCM the first time each is asked for.
+// Synth.h and SongScore.h) and rendered the first time each is asked for, to a 16-bit mono WAVE
+// file in memory that a mixer can read in place.
 // Rendering may happen on any thread; a second caller of the same clip waits for the first.
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,19 +37,21 @@ class ClipBank {
     float length(std::string_view name) const;
     std::vector<std::string> soundNames() const;
     std::vector<std::string> songNames() const;
-    // The songs of the music rotation, in authored order.
+    // The songs of the music rotation, by name.
     std::vector<AudioClip> playlist() const;
 
-    // The clip's samples (mono, sampleRate), rendered now if they were not yet; empty for a name
-    // the bank does not hold.
-    const std::vector<int16_t>& pcm(std::string_view name) const;
+    // The clip as a WAVE file, rendered now if it was not yet; empty for a name the bank does not
+    // hold. It stays where it is for as long as the bank lives.
+    const std::vector<uint8_t>& wav(std::string_view name) const;
+    // The same clip's samples (mono, sampleRate).
+    std::span<const int16_t> pcm(std::string_view name) const;
 
   private:
     struct Entry {
         std::unique_ptr<SoundSpec> sound;
         std::unique_ptr<SongScore> song;
         mutable std::once_flag rendered;
-        mutable std::vector<int16_t> pcm;
+        mutable std::vector<uint8_t> wav;
     };
     const Entry* find(std::string_view name) const;
     std::map<std::string, Entry, std::less<>> entries_;
@@ -55,6 +59,7 @@ class ClipBank {
 };
 
 // The samples as a RIFF WAVE file (16-bit mono), the form every audio library reads.
-std::vector<uint8_t> encodeWav(const std::vector<int16_t>& samples, int sampleRate);
+std::vector<uint8_t> encodeWav(std::span<const int16_t> samples, int sampleRate);
+constexpr size_t wavHeaderBytes = 44;
 
 }  // namespace hr

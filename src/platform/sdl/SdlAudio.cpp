@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <string>
@@ -19,6 +20,9 @@ namespace hr {
 namespace {
 
 constexpr int kChannels = 24;  // effects sounding at once; more are dropped until one ends
+// The same clip started again this soon after itself would only sum into the same sound, twice as
+// loud: a volley of hits in one frame is heard as one.
+constexpr auto kSameClipGap = std::chrono::milliseconds(30);
 
 int mixerVolume(float level) {
     return static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -29,15 +33,14 @@ int mixerVolume(float level) {
 struct SdlAudio::Impl {
     explicit Impl(const ClipBank& bank) : clips(bank) {}
 
-    struct Song {
-        std::vector<uint8_t> wav;  // the music stream reads from here while it plays
-        Mix_Music* music = nullptr;
-    };
-
     const ClipBank& clips;
     bool open = false;
-    std::map<std::string, Mix_Chunk*, std::less<>> effects;
-    std::map<std::string, Song, std::less<>> songs;
+    struct Effect {
+        Mix_Chunk* chunk = nullptr;
+        std::chrono::steady_clock::time_point lastStart;
+    };
+    std::map<std::string, Effect, std::less<>> effects;
+    std::map<std::string, Mix_Music*, std::less<>> songs;  // streamed from the bank's bytes
     std::thread renderer;
     std::atomic<bool> closing{false};
 
@@ -64,18 +67,17 @@ struct SdlAudio::Impl {
         renderer = std::thread([this, names] {
             for (const auto& name : names) {
                 if (closing) return;
-                clips.pcm(name);
+                clips.wav(name);
             }
         });
     }
 
-    Mix_Chunk* effect(std::string_view name) {
+    Effect& effect(std::string_view name) {
         auto it = effects.find(name);
         if (it != effects.end()) return it->second;
         Mix_Chunk* chunk = nullptr;
-        const std::vector<int16_t>& pcm = clips.pcm(name);
-        if (!pcm.empty()) {
-            std::vector<uint8_t> wav = encodeWav(pcm, ClipBank::sampleRate);
+        const std::vector<uint8_t>& wav = clips.wav(name);
+        if (!wav.empty()) {
             // The chunk is converted into the device's format: it keeps no hold on the bytes.
             chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
             if (!chunk)
@@ -83,24 +85,22 @@ struct SdlAudio::Impl {
         } else {
             Log::error("audio: no clip named " + std::string(name));
         }
-        effects.emplace(std::string(name), chunk);
-        return chunk;
+        return effects.emplace(std::string(name), Effect{chunk, {}}).first->second;
     }
 
     Mix_Music* song(std::string_view name) {
         auto it = songs.find(name);
-        if (it != songs.end()) return it->second.music;
-        Song& s = songs[std::string(name)];
-        const std::vector<int16_t>& pcm = clips.pcm(name);
-        if (pcm.empty()) {
+        if (it != songs.end()) return it->second;
+        Mix_Music*& music = songs[std::string(name)];
+        const std::vector<uint8_t>& wav = clips.wav(name);
+        if (wav.empty()) {
             Log::error("audio: no song named " + std::string(name));
             return nullptr;
         }
-        s.wav = encodeWav(pcm, ClipBank::sampleRate);
-        s.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(s.wav.data(), static_cast<int>(s.wav.size())), 1);
-        if (!s.music)
+        music = Mix_LoadMUS_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        if (!music)
             Log::error(std::string("audio: cannot load ") + std::string(name) + ": " + Mix_GetError());
-        return s.music;
+        return music;
     }
 
     void close() {
@@ -109,10 +109,10 @@ struct SdlAudio::Impl {
         if (!open) return;
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
-        for (auto& [name, s] : songs)
-            if (s.music) Mix_FreeMusic(s.music);
-        for (auto& [name, chunk] : effects)
-            if (chunk) Mix_FreeChunk(chunk);
+        for (auto& [name, music] : songs)
+            if (music) Mix_FreeMusic(music);
+        for (auto& [name, e] : effects)
+            if (e.chunk) Mix_FreeChunk(e.chunk);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         open = false;
@@ -136,9 +136,11 @@ bool SdlAudio::isOpen() const {
 
 void SdlAudio::playEffect(std::string_view clip, float volume) {
     if (!impl_->open) return;
-    Mix_Chunk* chunk = impl_->effect(clip);
-    if (!chunk) return;
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    Impl::Effect& effect = impl_->effect(clip);
+    const auto now = std::chrono::steady_clock::now();
+    if (!effect.chunk || now - effect.lastStart < kSameClipGap) return;
+    effect.lastStart = now;
+    const int channel = Mix_PlayChannel(-1, effect.chunk, 0);
     if (channel >= 0) Mix_Volume(channel, mixerVolume(volume / loudestEffectVolume));
 }
 
