@@ -20,7 +20,7 @@ void MusicManager::playMusic() {
     audioSource.stop();
     cancelSongTimer();
     const GameManager* g = GameManager::Instance;
-    if ((g && !g->settingsMusic) || !audioSource.enabled()) return;
+    if ((g && !g->settingsMusic) || !enabled || !audioSource.enabled()) return;
     if (listSongsNotPlayedYet.empty()) listSongsNotPlayedYet = listAllSongs;
     if (listSongsNotPlayedYet.empty()) return;  // a game without music
     const int pick = Random::range(0, static_cast<int>(listSongsNotPlayedYet.size()));

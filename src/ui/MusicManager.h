@@ -28,7 +28,8 @@ class MusicManager : public Component {
     std::vector<AudioClip> listAllSongs;
     std::vector<AudioClip> listSongsNotPlayedYet;  // the songs left in the current cycle
 
-    // Stops what plays and, while music is on, starts a random song of the cycle.
+    // Stops what plays and, while music is on and the player enabled (the component and its
+    // source), starts a random song of the cycle.
     void playMusic();
     // Plays `clip` once and calls `callback` when its length has passed (replacing any pending one).
     void PlaySoundWithCallback(const AudioClip& clip, std::function<void()> callback);

@@ -5,7 +5,7 @@
 namespace hr {
 
 void SoundManager::play(std::string_view clip, float volume) {
-    if (GameManager::Instance && !GameManager::Instance->settingsSounds) return;
+    if ((GameManager::Instance && !GameManager::Instance->settingsSounds) || !enabled) return;
     audioSource.play(clip, volume);
 }
 

@@ -18,7 +18,8 @@ public:
         if (Instance == this) Instance = nullptr;
     }
 
-    // Disabled with the sound switch; disabling it silences what still sounds.
+    // The player is off while the component or its source is disabled; disabling the source also
+    // silences what still sounds.
     AudioSource audioSource{AudioSource::Kind::Effects};
 
     void playSwordDraw() { play("swordDraw", 2.0f); }

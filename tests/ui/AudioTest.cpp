@@ -133,6 +133,14 @@ TEST_F(AudioTest, ADisabledPlayerFallsSilentAndStaysSo) {
     sounds().audioSource.setEnabled(true);
     sounds().playCoin();
     EXPECT_EQ(audio.effectNames(), std::vector<std::string>{"coin"});
+
+    // A disabled player component is as silent as a disabled source.
+    music().enabled = false;
+    music().playMusic();
+    EXPECT_FALSE(audio.musicPlaying);
+    sounds().enabled = false;
+    sounds().playCoin();
+    EXPECT_EQ(audio.effects.size(), 1u);
 }
 
 // Every sound operation, with the switch on, plays a clip the game has; with it off, none.
