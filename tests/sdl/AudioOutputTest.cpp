@@ -1,13 +1,16 @@
 // The game's sound through the real mixer: SDL's disk driver writes what the mixer mixed to a
-// file, which must hold sound; and without a sound device the game plays on in silence.
+// file, which must hold sound; without a sound device the game plays on in silence; and every clip
+// of the game sounds.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -37,6 +40,9 @@ class ScopedEnv {
     std::string old_;
 };
 
+// Beside the screenshots in the build folder.
+std::filesystem::path outputFolder() { return std::filesystem::path(HR_TEST_OUTPUT_DIR).parent_path(); }
+
 // The loudness (RMS, 0 to 1) of the 16-bit samples in `path`.
 double loudnessOf(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -52,7 +58,7 @@ double loudnessOf(const std::filesystem::path& path) {
 // What the mixer mixed while `play` ran and the mixer played on for `seconds`.
 template <class Play>
 double mixedLoudness(const std::string& name, Play play, double seconds) {
-    const std::filesystem::path file = std::filesystem::current_path() / ("mixed-" + name + ".raw");
+    const std::filesystem::path file = outputFolder() / ("mixed-" + name + ".raw");
     std::filesystem::remove(file);
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
@@ -98,6 +104,42 @@ TEST(AudioOutput, WithoutASoundDeviceTheGameIsSilentAndSaysSoOnce) {
     audio.stopEffects();
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].text.find("plays silently"), std::string::npos) << log.lines()[0].text;
+}
+
+// Every clip and song of the game renders to sound of the length the players wait for; they are
+// written to the build folder (tests/sdl/audio/*.wav) for a listener.
+TEST(GameAudioClips, EveryClipSoundsForItsWholeLength) {
+    const ClipBank& bank = gameAudioClips();
+    const std::filesystem::path folder = outputFolder() / "audio";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> names = bank.soundNames();
+    for (const auto& song : bank.songNames()) names.push_back(song);
+    for (const std::string& name : names) {
+        const std::span<const int16_t> pcm = bank.pcm(name);
+        EXPECT_NEAR(static_cast<double>(pcm.size()) / ClipBank::sampleRate, bank.length(name), 0.01) << name;
+        // Loud enough to hear, and never clipped.
+        double sum = 0;
+        int peak = 0;
+        for (int16_t s : pcm) {
+            sum += static_cast<double>(s) * s;
+            peak = std::max(peak, std::abs(static_cast<int>(s)));
+        }
+        const double rms = std::sqrt(sum / static_cast<double>(std::max<size_t>(pcm.size(), 1))) / 32768.0;
+        EXPECT_GT(rms, 0.01) << name;
+        EXPECT_LT(peak, 32767) << name;
+        // The last tenth of a second fades out instead of stopping short.
+        int tailPeak = 0;
+        for (size_t i = pcm.size() - std::min<size_t>(pcm.size(), ClipBank::sampleRate / 100); i < pcm.size();
+             ++i)
+            tailPeak = std::max(tailPeak, std::abs(static_cast<int>(pcm[i])));
+        EXPECT_LT(tailPeak, peak / 4 + 1) << name;
+        const std::vector<uint8_t>& wav = bank.wav(name);
+        std::ofstream(folder / (name + ".wav"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    }
+    const std::vector<AudioClip> playlist = bank.playlist();
+    EXPECT_GE(playlist.size(), 4u);
+    for (const AudioClip& song : playlist) EXPECT_GT(song.length, 45.0f) << song.name;
 }
 
 }  // namespace

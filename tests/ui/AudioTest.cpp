@@ -1,11 +1,8 @@
-// The music playlist, the sound switches and the game's own clips.
+// The music playlist and the sound switches.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "platform/Random.h"
@@ -183,41 +180,6 @@ TEST_F(AudioTest, PlacingAHeroAndKillingAnEnemyAreHeard) {
     e.takeDamage(100, false, nullptr, false, false);
     const std::vector<std::string> heard = audio.effectNames();
     EXPECT_NE(std::find(heard.begin(), heard.end(), "death"), heard.end());
-}
-
-// Every clip and song of the game renders to sound of the length the players wait for; they are
-// written beside the tests (audio/*.wav) for a listener.
-TEST(GameAudioClips, EveryClipSoundsForItsWholeLength) {
-    const ClipBank& bank = gameAudioClips();
-    std::filesystem::create_directories("audio");
-    std::vector<std::string> names = bank.soundNames();
-    for (const auto& song : bank.songNames()) names.push_back(song);
-    for (const std::string& name : names) {
-        const std::span<const int16_t> pcm = bank.pcm(name);
-        EXPECT_NEAR(static_cast<double>(pcm.size()) / ClipBank::sampleRate, bank.length(name), 0.01) << name;
-        // Loud enough to hear, and never clipped.
-        double sum = 0;
-        int peak = 0;
-        for (int16_t s : pcm) {
-            sum += static_cast<double>(s) * s;
-            peak = std::max(peak, std::abs(static_cast<int>(s)));
-        }
-        const double rms = std::sqrt(sum / static_cast<double>(std::max<size_t>(pcm.size(), 1))) / 32768.0;
-        EXPECT_GT(rms, 0.01) << name;
-        EXPECT_LT(peak, 32767) << name;
-        // The last tenth of a second fades out instead of stopping short.
-        int tailPeak = 0;
-        for (size_t i = pcm.size() - std::min<size_t>(pcm.size(), ClipBank::sampleRate / 100); i < pcm.size();
-             ++i)
-            tailPeak = std::max(tailPeak, std::abs(static_cast<int>(pcm[i])));
-        EXPECT_LT(tailPeak, peak / 4 + 1) << name;
-        const std::vector<uint8_t>& wav = bank.wav(name);
-        std::ofstream("audio/" + name + ".wav", std::ios::binary)
-            .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
-    }
-    const std::vector<AudioClip> playlist = bank.playlist();
-    EXPECT_GE(playlist.size(), 4u);
-    for (const AudioClip& song : playlist) EXPECT_GT(song.length, 45.0f) << song.name;
 }
 
 }  // namespace
