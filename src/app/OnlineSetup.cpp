@@ -29,7 +29,7 @@ OnlineSetup::OnlineSetup(const OnlineOptions& options) {
     loginSettings_ = readLoginSettings(dataDir);
 
     if (options.offline) {
-        Log::info("playing offline");
+        Log::info("playing offline: no backend, no logins");
     } else if (!options.backendUrl.empty()) {
         backend_ = Backend::Remote;
         baseUrl_ = net::resolveBaseUrl(options.backendUrl, loginSettings_.titleId());
@@ -38,6 +38,7 @@ OnlineSetup::OnlineSetup(const OnlineOptions& options) {
     } else {
         startEmbedded(dataDir);
     }
+    loginSettings_.offline = backend_ == Backend::None;
     std::unique_ptr<BackendTransport> transport;
     if (backend_ == Backend::None)
         transport = std::make_unique<OfflineTransport>();

@@ -65,6 +65,12 @@ void LoginManager::onDestroy() {
 // ---- Login attempts ----
 
 void LoginManager::loginToPlayFab() {
+    // Without a backend there is nobody to log in to: the start goes straight on to the device
+    // copy of the save, and later asks (an autosave's) are nothing to report.
+    if (settings.offline) {
+        if (atStart()) startOffline();
+        return;
+    }
     Log::info("logging into playfab...");
     // The clock runs on the save manager, which counts it while the game scene plays.
     DataManager* data = DataManager::Instance;
@@ -187,7 +193,10 @@ void LoginManager::OnLoginFailure(const BackendError& error) {
     Log::error(error.report());
     isConnectedPlayfab = false;
     // Inside the game scene the game goes on offline.
-    if (!atStart()) return;
+    if (atStart()) startOffline();
+}
+
+void LoginManager::startOffline() {
     // The portal's save lives on the backend only: without it the game cannot start.
     if (onWebPortal()) {
         show(playfabPanel, true);

@@ -6,6 +6,7 @@
 // machine's device id, the portal's identity for the web-portal build, or the development e-mail
 // login. Attempts come at most once every 30 seconds; a login at start that fails plays offline
 // from the device copy of the save (the web portal, whose save lives on the backend, cannot).
+// Offline (no backend at all) it never attempts one.
 
 #include <string>
 
@@ -71,6 +72,9 @@ private:
     void loginByTestEmail();
     // The login in answer to which the game chooses its first scene is the one at start.
     bool atStart() const;
+    // The start without a backend: the device copy of the save, or the web portal's notice that
+    // it cannot start without one.
+    void startOffline();
     // Fails as an unreachable backend does, for a login that cannot even be sent.
     void failWithoutSending(const char* operation, const std::string& why);
 

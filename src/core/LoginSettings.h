@@ -32,6 +32,9 @@ struct LoginSettings {
     std::string portalIdentity;  // as the portal's hosting page hands it over
     // Where the device id is kept; empty: the device store's folder.
     std::filesystem::path dataDir;
+    // There is no backend at all (--offline, or the game's own could not start): no login is
+    // ever attempted. Set by the start-up code, never read from the file.
+    bool offline = false;
 
     LoginPlatform platform() const;
     // The title this platform logs in to.

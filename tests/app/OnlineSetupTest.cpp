@@ -49,6 +49,28 @@ TEST_F(OnlineSetupTest, TheGameTalksToTheBackendItWasGiven) {
     remote.stop();
 }
 
+TEST_F(OnlineSetupTest, OfflineTheGameSaysSoOnceAndNeverTriesToLogIn) {
+    keepReturningPlayersSave();
+    options = {dir.path(), "", true};
+    LogCapture log;
+    launch();
+    ASSERT_TRUE(framesUntilScene("GameScene"));
+    frame();  // the scene loader applies the save
+    for (int i = 0; i < 65; ++i) frame(1.0f);  // two autosaves, each of which would ask for a login
+
+    std::vector<std::string> about;  // what was said about logins and the backend
+    for (const LogLine& line : log.lines()) {
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+        if (line.text.find("playfab") != std::string::npos || line.text.find("offline") != std::string::npos)
+            about.push_back(line.text);
+    }
+    EXPECT_EQ(about, std::vector<std::string>{"playing offline: no backend, no logins"});
+    EXPECT_TRUE(log.contains("loaded data (local)"));
+    EXPECT_TRUE(log.contains("saved data (local)"));
+    EXPECT_FALSE(login().isConnectedPlayfab);
+    EXPECT_EQ(online->client().callsInFlight(), 0);
+}
+
 TEST_F(OnlineSetupTest, ABackendThePlayerCannotMeanIsRefusedWithTheReason) {
     struct Case {
         OnlineOptions options;

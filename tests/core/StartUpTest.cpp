@@ -147,7 +147,7 @@ TEST_F(StartUpTest, ANewPlayerGetsTheIntroAndAReturningOneTheGameAfterTheLoading
         launch();
         const std::vector<BarFrame> bar = framesUntil(c.firstScene);
 
-        EXPECT_TRUE(log.contains("failed to login to playfab"));  // no backend: offline, from the device
+        EXPECT_FALSE(log.contains("logging into playfab..."));  // offline: no login, the device's save
         EXPECT_TRUE(log.contains("loaded data (local)"));
         // The bar starts when the login's answer has come: frames before that show none.
         auto loading =
