@@ -49,11 +49,14 @@ HeadlessResult runHeadless(Scene& scene, const HeadlessOptions& options,
     const int64_t songsBefore = Audio::songsPlayed();
     auto started = std::chrono::steady_clock::now();
     for (int64_t f = 0; f < frames; ++f) {
+        // The frame that completes a wave raises the health to the next wave's: the line tells
+        // the health of the wave just completed, as the wave panel showed it while it ran.
+        const double waveHp = g.baseEnemyHp;
         scene.step(step);
         if (g.statTotalWaves != wavesSeen) {
             wavesSeen = g.statTotalWaves;
             if (onWave) {
-                std::string hp = formatNumber(g.baseEnemyHp, NumberForm::Whole);
+                std::string hp = formatNumber(waveHp, NumberForm::Whole);
                 char line[256];
                 std::snprintf(line, sizeof line, "wave %5d  hp %s (%s)  gold %d  kills %d  frame %lld", g.leadHighestWave,
                               hp.c_str(), UIManager::convertNumberFormat(hp).c_str(), g.resGold, g.statEnemiesKilled,

@@ -8,6 +8,8 @@
 #include "app/HeadlessRunner.h"
 #include "core/GameManager.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/UiWidgets.h"
+#include "ui/UIManager.h"
 
 namespace hr {
 namespace {
@@ -29,7 +31,23 @@ TEST(HeadlessGame, ANewPlayerPassesWaveTenInHalfAnHour) {
     EXPECT_GT(r.kills, 100);
     EXPECT_EQ(r.frames, 30 * 60 * 30);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front().rfind("wave     1  hp 14 (14)", 0), 0u) << lines.front();
+    EXPECT_EQ(lines.front().rfind("wave     1  hp 10 (10)", 0), 0u) << lines.front();
+}
+
+TEST(HeadlessGame, EachWaveLineTellsTheHealthTheWavePanelShowedWhileTheWaveRan) {
+    auto scene = makeHeadlessGame(7);
+    const UiText& panel = *UIManager::Instance->waveHpText;
+    HeadlessOptions oneFrame;
+    oneFrame.seconds = 1.0 / oneFrame.framesPerSecond;
+    std::vector<std::string> lines;
+    for (int frame = 0; frame < 30 * 600 && lines.size() < 6; ++frame) {
+        const std::string shown = panel.text.substr(0, panel.text.find(' '));  // "10 生命"
+        runHeadless(*scene, oneFrame, [&](const std::string& line) {
+            lines.push_back(line);
+            EXPECT_NE(line.find("(" + shown + ")"), std::string::npos) << line << " / the panel: " << shown;
+        });
+    }
+    EXPECT_EQ(lines.size(), 6u);
 }
 
 TEST(HeadlessGame, TheSameSeedPlaysTheSameGame) {
