@@ -6,6 +6,7 @@
 #include "core/Tower.h"
 #include "platform/Show.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Visual.h"
 #include "rewards/SendMsgAndroidUtil.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
@@ -50,6 +51,7 @@ void TowerManager::clickedTowerPlacement(TowerPlacement* placement) {
     show(buildTowerMenu, false);
     show(infoTowerMenu, false);
     show(upgradeTowerMenu, false);
+    putOutBuildFlash();
 
     if (placement == activePlacement) {
         activePlacement = nullptr;
@@ -85,6 +87,11 @@ void TowerManager::updateRangeCircle() {
     towerRangeCircle->setActive(true);
 }
 
+void TowerManager::putOutBuildFlash() {
+    if (Visual* flash = buildFlash_.get()) scene().destroy(flash->gameObject);
+    buildFlash_ = nullptr;
+}
+
 void TowerManager::initEnemyFocusArrow() {
     focusEnemy = nullptr;
     UIManager* ui = UIManager::Instance;
@@ -109,11 +116,13 @@ void TowerManager::buildTower(Tower* hero, TowerPlacement* placement) {
     show(upgradeTowerMenu, true);
     updateRangeCircle();
     UIManager* ui = UIManager::Instance;
+    putOutBuildFlash();
     if (ui && ui->particlesBuiltTower) {
         GameObject* puff = scene().instantiate(*ui->particlesBuiltTower, hero->transform().position(),
                                                Quaternion::identity(), ui->combatObjectsParent);
         puff->setActive(true);
         scene().destroy(puff, 2.0f);
+        buildFlash_ = puff->getComponent<Visual>();
     }
     if (SoundManager::Instance) SoundManager::Instance->playSwordDraw();
 }
@@ -129,6 +138,7 @@ void TowerManager::removeTower(Tower* hero) {
     if (slot != 0) numActiveTowers -= 1;
     slot = 0;
     hero->targetEnemy = nullptr;
+    putOutBuildFlash();
     hero->transform().setPosition({0, parkingHeight, 0});
     if (activeTower == hero) activeTower = nullptr;
     updateRangeCircle();

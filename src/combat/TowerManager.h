@@ -14,6 +14,7 @@ namespace hr {
 class Enemy;
 class GameObject;
 class Tower;
+class Visual;
 class TowerPlacement;
 
 class TowerManager : public Component {
@@ -70,6 +71,10 @@ public:
 
 private:
     void refreshAllPlacements();
+    // The flash around the hero built last goes with that hero's selection: a removal or the
+    // next build puts it out at once instead of leaving it around a slot nobody has selected.
+    void putOutBuildFlash();
+    Ref<Visual> buildFlash_;
     bool challengeMapActive() const;
 };
 

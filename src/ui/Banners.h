@@ -1,10 +1,13 @@
 #pragma once
 // How the screen's banners (boss warnings, a new highest wave, milestones) come and go: they pop
 // in a little larger and settle, and fade out at the end of their time. Their timers and hiding
-// are the banners' own components; this only shapes the look.
+// are the banners' own components; this only shapes the look and the place. Banners shown at
+// the same time stand one under another: each takes its own place when that is free, else the
+// first free row below the banners already shown.
 
 #include <string>
 
+#include "platform/Math.h"
 #include "platform/scene/Component.h"
 
 namespace hr {
@@ -16,11 +19,19 @@ class BannerMotion : public Component {
     float lifetime = 2.5f;  // as long as the banner shows
 
     void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
     void update() override;
+
+    // From the middle of one banner to the next: room for a popping banner beside a settled one.
+    float rowHeight() const;
 
   private:
     void showAt(float seconds);
+    void takeFreeRow();
     Visual* look_ = nullptr;
+    Vec3 home_{};
+    bool homeKnown_ = false;
     float plateAlpha_ = -1;
     float timer_ = 0;
 };

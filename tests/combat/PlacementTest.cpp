@@ -93,6 +93,35 @@ TEST_F(PlacementTest, PlacingAndRemovingKeepTheLinksAndTheCount) {
     EXPECT_TRUE(game().movedTower);
 }
 
+TEST_F(PlacementTest, TheBuildFlashStaysWithTheSelectedSlotOnly) {
+    // Where the white flashes around built heroes show.
+    auto flashes = [&] {
+        std::vector<Vec3> at;
+        for (const Visual* v : Visual::all())
+            if (v->isActiveAndEnabled() && v->shape == Visual::Shape::Ring && v->color.r == 1.0f &&
+                v->gameObject->name.starts_with("Built Tower"))
+                at.push_back(v->transform().position());
+        return at;
+    };
+    place(111, 1);
+    place(211, 2);
+    ASSERT_EQ(flashes(), std::vector<Vec3>{slot(2).transform().position()});
+
+    towers().clickedTowerPlacement(&slot(2));
+    TowerUpgradeMenu::Instance->buttonRemove();
+    ASSERT_FALSE(slot(2).thisTower);
+    frame();
+    EXPECT_TRUE(flashes().empty()) << "the removed hero's slot keeps no ring";
+
+    towers().clickedTowerPlacement(&slot(5));
+    towers().buildTower(&hero(311), &slot(5));
+    frame();
+    EXPECT_EQ(flashes(), std::vector<Vec3>{slot(5).transform().position()});
+    towers().clickedTowerPlacement(&slot(1));
+    frame();
+    EXPECT_TRUE(flashes().empty()) << "another slot selected";
+}
+
 TEST_F(PlacementTest, ATapOnTheSlotGoesThroughTheColliderUnlessTheScreenIsInTheWay) {
     Camera& camera = *Camera::main;
     Vec3 screen = camera.worldToScreenPoint(slot(6).transform().position());
