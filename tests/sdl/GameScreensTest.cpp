@@ -23,6 +23,7 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiWidgets.h"
 #include "support/GameFixture.h"
+#include "ui/Banners.h"
 #include "ui/EnemyOverlay.h"
 
 namespace hr {
@@ -157,6 +158,113 @@ TEST_P(NewGameOnEachMap, ShowsTheMapTheHeroesAndTheWave) {
 INSTANTIATE_TEST_SUITE_P(Maps, NewGameOnEachMap, ::testing::Range(0, MapLayouts::mapCount),
                          [](const ::testing::TestParamInfo<int>& map) {
                              return MapLayouts::shared().maps[static_cast<size_t>(map.param)].name;
+                         });
+
+// Each map from its camera home with a hero on nearly every slot: none stands under a panel, the
+// range ring of the hero nearest the wave panel passes under the panel, a hero moved from one slot
+// to another leaves no ring behind, and the boss warning and the new highest wave, shown together,
+// stand one under the other.
+class HomeViewOnEachMap : public GameScreens, public ::testing::WithParamInterface<int> {
+  protected:
+    const MapLayout& layout() const {
+        const MapLayouts& all = MapLayouts::shared();
+        return GetParam() < MapLayouts::mapCount ? all.maps[static_cast<size_t>(GetParam())] : all.challenge;
+    }
+    // The challenge map has no switch of its own yet: shown the way its start will show it.
+    void showMap() {
+        if (GetParam() < MapLayouts::mapCount) {
+            game().onMapNum = GetParam();
+            useMap(GetParam());
+            return;
+        }
+        for (GameObject* m : ui().listMaps) m->setActive(false);
+        ui().mapChallenge->setActive(true);
+        towers().listTowerPlacements = towers().listPlacementsChallenge;
+        ui().mainCamera->transform.setPosition(layout().cameraHome);
+    }
+};
+
+TEST_P(HomeViewOnEachMap, ShowsEverySlotTheRangeRingUnderTheHudAndBannersApart) {
+    showMap();
+    auto& slots = towers().listTowerPlacements;
+    const size_t moveFrom = 2, moveTo = 3;  // slots 3 and 4
+    std::vector<Tower*> heroes;
+    for (Tower* h : towers().listTowers)
+        if (!h->subClass->isExoticTower) heroes.push_back(h);
+    ASSERT_GE(heroes.size(), slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+        heroes[i]->isUnlocked = true;
+        if (i != moveTo) towers().buildTower(heroes[i], slots[i]);
+    }
+    run(0.5f);
+    towers().removeTower(heroes[moveFrom]);
+    towers().buildTower(heroes[moveFrom], slots[moveTo]);
+    closeMenus();
+
+    // The hero nearest the wave panel, selected: its range ring reaches under the panel.
+    const UiRect wavePanel = element("wavePanel").rect();
+    Tower* top = nullptr;
+    for (TowerPlacement* p : slots) {
+        Vec2 at = onScreen(p->transform().position());
+        if (p->thisTower && at.x > wavePanel.x && at.x < wavePanel.x + wavePanel.width &&
+            (!top || at.y < onScreen(top->transform().position()).y))
+            top = p->thisTower.get();
+    }
+    if (top) {
+        towers().activeTower = top;
+        towers().updateRangeCircle();
+    }
+    game().onWaveNum = 20;
+    game().baseEnemyHp = 3000;
+    ui().updateWavePanel();
+    ui().highestWavePanelText = "+1";
+    ui().bossIncomingPanel->setActive(true);
+    ui().highestWavePanel->setActive(true);
+    run(0.5f);
+    PngImage image = shoot("home-" + layout().name + ".png");
+
+    for (TowerPlacement* p : slots) {
+        Vec2 at = onScreen(p->transform().position());
+        for (const char* panel : {"wavePanel", "resourcePanel"}) {
+            UiRect r = element(panel).rect();
+            EXPECT_FALSE(at.x > r.x && at.x < r.x + r.width && at.y > r.y && at.y < r.y + r.height)
+                << "slot " << p->placeNum << " under " << panel;
+        }
+    }
+    // Where the flash of the first build would still ring the emptied slot, the ground shows.
+    const Vec2 emptied = onScreen(slots[moveFrom]->transform().position());
+    const float flashRadius = std::abs(onScreen({1.2f, 0, 0}).x - onScreen({0, 0, 0}).x);
+    EXPECT_FALSE(near(image.at(static_cast<int>(emptied.x + flashRadius), static_cast<int>(emptied.y)),
+                      Color::white(), 60.0f))
+        << "a ring is left around the emptied slot";
+    if (top) {
+        // A point of the ring inside the panel, away from its texts: darkened by the panel.
+        const Vec2 c = onScreen(top->transform().position());
+        const float r = std::abs(onScreen({top->getRange(false), 0, 0}).x - onScreen({0, 0, 0}).x);
+        int checked = 0;
+        for (int deg = 0; deg < 360; ++deg) {
+            const float a = static_cast<float>(deg) * 3.14159265f / 180.0f;
+            Vec2 p{c.x + r * std::cos(a), c.y - r * std::sin(a)};
+            if (p.x < wavePanel.x + 8 || p.x > wavePanel.x + wavePanel.width - 8 || p.y < wavePanel.y + 2 ||
+                p.y > wavePanel.y + wavePanel.height - 2)
+                continue;
+            if (std::abs(p.x - (wavePanel.x + wavePanel.width / 2)) < 80) continue;  // the texts
+            Color under = image.at(static_cast<int>(p.x), static_cast<int>(p.y));
+            EXPECT_LT(under.r + under.g + under.b, 1.2f) << "the ring shows over the panel at " << p.x << ", " << p.y;
+            ++checked;
+        }
+        RecordProperty("ringPointsUnderThePanel", checked);
+    }
+    const float bossY = ui().bossIncomingPanel->transform.localPosition.y;
+    const float bestY = ui().highestWavePanel->transform.localPosition.y;
+    EXPECT_GE(std::abs(bossY - bestY), ui().bossIncomingPanel->getComponent<BannerMotion>()->rowHeight());
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, HomeViewOnEachMap, ::testing::Range(0, MapLayouts::mapCount + 1),
+                         [](const ::testing::TestParamInfo<int>& map) {
+                             return map.param < MapLayouts::mapCount
+                                        ? MapLayouts::shared().maps[static_cast<size_t>(map.param)].name
+                                        : std::string("challenge");
                          });
 
 // Late in the game: armoured and shielded enemies under status effects, damage numbers, loot,
