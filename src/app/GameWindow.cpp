@@ -8,6 +8,7 @@
 
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/FramePacer.h"
@@ -34,8 +35,8 @@ constexpr const char* kUsage =
     "                 settings, else the system's)\n"
     "  --fps N        frames per second (30)\n"
     "  --size WxH     window size, or the screenshots' size with --script (1280x720)\n"
-    "  --script FILE  play FILE without a display: wait S, frames N, click NAME, tap X Y,\n"
-    "                 key escape, screenshot PATH.png, quit (one a line)\n"
+    "  --script FILE  play FILE without a display: wait S, frames N, wait-for NAME [S],\n"
+    "                 click NAME, tap X Y, key escape, screenshot PATH.png, quit (one a line)\n"
     "  --headless     the game without a window\n";
 
 bool readInt(const char* text, int min, int max, int& out) {
@@ -49,9 +50,13 @@ int playScript(SceneManager& scenes, const GameWindowOptions& options) {
     SdlSession sdl(SdlSession::Video::Offscreen);
     SdlAudio audio(gameAudioClips(), SdlAudio::Device::Nowhere);
     AudioInstallation installed(audio);
-    ScriptOutcome outcome = runScript(scenes, commands, {options.fps, options.width, options.height});
-    std::printf("script %s: %lld frames, %zu screenshot(s)\n", options.script.string().c_str(),
-                static_cast<long long>(outcome.frames), outcome.screenshots.size());
+    ScriptRunOptions run{options.fps, options.width, options.height};
+    // The start screen logs in and loads in real time: the script keeps to the clock there.
+    run.keepToTheClock = [&scenes] { return scenes.activeScene() && scenes.activeScene()->name() == kStartScene; };
+    ScriptOutcome outcome = runScript(scenes, commands, run);
+    std::printf("script %s: %lld frames, %zu screenshot(s)%s\n", options.script.string().c_str(),
+                static_cast<long long>(outcome.frames), outcome.screenshots.size(),
+                outcome.gameQuit ? "; the game quit" : "");
     for (const auto& png : outcome.screenshots) std::printf("  %s\n", png.string().c_str());
     return 0;
 }

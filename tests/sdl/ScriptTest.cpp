@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -43,15 +44,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"wait -1", "seconds must be"}, BadLine{"wait soon", "seconds must be"},
                       BadLine{"frames 2.5", "whole number"}, BadLine{"tap 10", "takes 2 argument"},
                       BadLine{"tap 10 x", "canvas pixels"}, BadLine{"key enter", "the only key is escape"},
-                      BadLine{"screenshot shot.jpg", ".png"}, BadLine{"quit now", "takes 0 argument"}));
+                      BadLine{"screenshot shot.jpg", ".png"}, BadLine{"quit now", "takes 0 argument"},
+                      BadLine{"wait-for", "takes a name"}, BadLine{"wait-for a 1 2", "takes a name"},
+                      BadLine{"wait-for skipButton 0", "seconds must be"}));
 
-// Counts what the game sees of the script.
+// Counts what the game sees of the script; shows `late` after some frames, as a loading screen
+// gives way; quits at the back key when told to, as the game's last screen does.
 class InputProbe : public Component {
 public:
     int frames = 0, backs = 0, worldTaps = 0;
+    UiElement* late = nullptr;
+    int showLateAt = -1;
+    bool quitOnBack = false;
     void update() override {
         ++frames;
+        if (late && frames == showLateAt) late->setActive(true);
         if (Input::backPressed()) ++backs;
+        if (Input::backPressed() && quitOnBack) Application::quit();
         if (Input::pointerPhase() == Input::Phase::Began && !Input::isPointerOverUi()) ++worldTaps;
     }
 };
@@ -72,6 +81,7 @@ protected:
                 ]})"),
                                                                "menu"));
             UiBinder(screen, canvas->handlers).finish();
+            probe->late = screen.find("hiddenButton");
         });
         scenes.loadScene("GameScene");
     }
@@ -106,6 +116,31 @@ TEST_F(ScriptRun, AClickOnAnElementNoScreenShowsStopsTheRun) {
     } catch (const ScriptError& e) {
         EXPECT_THAT(e.what(), HasSubstr("line 2: no screen shows an element named \"hiddenButton\""));
     }
+    EXPECT_TRUE(started.empty());
+}
+
+TEST_F(ScriptRun, WaitForRunsUntilTheElementShowsAndNamesItWhenItNeverDoes) {
+    probe->showLateAt = 12;  // 0.4 s at 30 frames a second
+    ScriptOutcome outcome = runScript(scenes, parseScript("wait-for hiddenButton 5\nclick hiddenButton\n", "play"));
+    EXPECT_EQ(outcome.frames, 12 + 2);
+    EXPECT_EQ(started.size(), 1u);
+
+    try {
+        runScript(scenes, parseScript("wait-for startButton\nwait-for nowhere 0.2\n", "play"));
+        FAIL() << "waited for nothing";
+    } catch (const ScriptError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("line 2: wait-for nowhere: no screen showed an element named "
+                                        "\"nowhere\" within 0.2 seconds"));
+    }
+}
+
+TEST_F(ScriptRun, TheScriptEndsWhenTheGameQuits) {
+    probe->quitOnBack = true;
+    ScriptOutcome outcome = runScript(scenes, parseScript("frames 2\nkey escape\nframes 100\nclick startButton\n", "play"));
+    Application::clearQuitRequest();
+    EXPECT_TRUE(outcome.gameQuit);
+    EXPECT_FALSE(outcome.quit);
+    EXPECT_EQ(outcome.frames, 3);
     EXPECT_TRUE(started.empty());
 }
 

@@ -8,6 +8,8 @@ namespace hr {
 
 namespace {
 
+constexpr float kDefaultWaitForSeconds = 30.0f;
+
 std::vector<std::string> wordsOf(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> words;
@@ -51,6 +53,15 @@ std::vector<ScriptCommand> parseScript(std::string_view text, const std::string&
                 fail("frames must be a whole number");
             c.kind = ScriptCommand::Kind::Frames;
             c.frames = static_cast<int>(a);
+        } else if (w[0] == "wait-for") {
+            if (w.size() != 2 && w.size() != 3) fail("\"wait-for\" takes a name and, if you like, seconds");
+            c.kind = ScriptCommand::Kind::WaitFor;
+            c.text = w[1];
+            c.seconds = kDefaultWaitForSeconds;
+            if (w.size() == 3) {
+                if (!readNumber(w[2], a) || a <= 0 || a > 86400) fail("seconds must be a number above 0, to 86400");
+                c.seconds = static_cast<float>(a);
+            }
         } else if (w[0] == "click") {
             needArguments(1);
             c.kind = ScriptCommand::Kind::Click;

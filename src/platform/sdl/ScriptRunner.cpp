@@ -1,9 +1,13 @@
 #include "platform/sdl/ScriptRunner.h"
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <thread>
 
+#include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/Fonts.h"
@@ -21,7 +25,9 @@ public:
         : scenes_(scenes), options_(options), step_(1.0f / static_cast<float>(std::max(1, options.fps))) {}
 
     ScriptOutcome play(const std::vector<ScriptCommand>& commands) {
+        nextFrame_ = Clock::now();
         for (const ScriptCommand& c : commands) {
+            if (outcome_.gameQuit) break;
             switch (c.kind) {
                 case ScriptCommand::Kind::Wait:
                     runFrames(
@@ -29,6 +35,9 @@ public:
                     break;
                 case ScriptCommand::Kind::Frames:
                     runFrames(c.frames);
+                    break;
+                case ScriptCommand::Kind::WaitFor:
+                    waitFor(c);
                     break;
                 case ScriptCommand::Kind::Click:
                     tap(centerOf(c));
@@ -52,13 +61,43 @@ public:
     }
 
 private:
-    void frame(Input::Phase phase) {
+    using Clock = std::chrono::steady_clock;
+
+    void frame(Input::Phase phase, bool onTheClock = false) {
+        if (outcome_.gameQuit) return;
+        if (onTheClock || (options_.keepToTheClock && options_.keepToTheClock())) {
+            std::this_thread::sleep_until(nextFrame_);
+            nextFrame_ = std::max(nextFrame_, Clock::now() - stepDuration()) + stepDuration();
+        } else {
+            nextFrame_ = Clock::now();
+        }
         Input::setPointer(pointer_, phase);
         scenes_.step(step_);
         ++outcome_.frames;
         Input::setPointer(pointer_, Input::Phase::None);
         Input::setBackPressed(false);
         Input::setTyping("", 0, false);
+        if (Application::quitRequested()) outcome_.gameQuit = true;
+    }
+
+    Clock::duration stepDuration() const {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(step_));
+    }
+
+    // Frames on the clock until a screen shows the element, for at most the command's seconds.
+    void waitFor(const ScriptCommand& c) {
+        const auto giveUp = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<float>(c.seconds));
+        while (!shown(c.text)) {
+            if (outcome_.gameQuit) return;
+            if (Clock::now() >= giveUp) {
+                std::ostringstream seconds;
+                seconds << c.seconds;
+                throw ScriptError("line " + std::to_string(c.line) + ": wait-for " + c.text + ": no screen showed an element named \"" +
+                                  c.text + "\" within " + seconds.str() + " seconds");
+            }
+            frame(Input::Phase::None, true);
+        }
     }
 
     void runFrames(int64_t n) {
@@ -77,13 +116,19 @@ private:
         return scenes;
     }
 
-    // The middle of the named element on the topmost canvas that shows it.
-    Vec2 centerOf(const ScriptCommand& c) {
+    // The named element on the topmost canvas that shows it, or none.
+    UiElement* shown(const std::string& name) {
         std::vector<Scene*> scenes = drawnScenes();
         std::vector<UiCanvas*> canvases = Renderer::canvasesOf(scenes);
         for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
-            for (UiElement* e : (*it)->root().findAll(c.text))
-                if (e->activeInHierarchy()) return e->rect().center();
+            for (UiElement* e : (*it)->root().findAll(name))
+                if (e->activeInHierarchy()) return e;
+        return nullptr;
+    }
+
+    // The middle of the named element on the topmost canvas that shows it.
+    Vec2 centerOf(const ScriptCommand& c) {
+        if (UiElement* e = shown(c.text)) return e->rect().center();
         throw ScriptError("line " + std::to_string(c.line) + ": no screen shows an element named \"" +
                           c.text + "\"");
     }
@@ -103,6 +148,7 @@ private:
     ScriptRunOptions options_;
     float step_;
     Vec2 pointer_{};
+    Clock::time_point nextFrame_{};
     ScriptOutcome outcome_;
     std::unique_ptr<Fonts> fonts_;
     std::unique_ptr<OffscreenTarget> target_;
