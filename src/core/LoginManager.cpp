@@ -67,8 +67,12 @@ void LoginManager::onDestroy() {
 void LoginManager::loginToPlayFab() {
     // Without a backend there is nobody to log in to: the start goes straight on to the device
     // copy of the save, and later asks (an autosave's) are nothing to report.
+    // The machine's identity is still read or made at the start, so that a data folder that
+    // cannot keep it is told now rather than at the first start with a backend.
     if (settings.offline) {
-        if (atStart()) startOffline();
+        if (!atStart()) return;
+        if (settings.platform() == LoginPlatform::Device) readDeviceId();
+        startOffline();
         return;
     }
     Log::info("logging into playfab...");
@@ -103,15 +107,18 @@ void LoginManager::loginToPlayFab() {
     }
 }
 
+std::string LoginManager::readDeviceId() {
+    if (!deviceId_.empty()) return {};
+    std::filesystem::path folder = settings.dataDir;
+    if (folder.empty() && PreferencesStore::Instance) folder = PreferencesStore::Instance->folder();
+    if (folder.empty()) return "no data folder for the device id";
+    deviceId_ = loadOrCreateDeviceId(folder);
+    return deviceId_.empty() ? "no device id" : "";
+}
+
 void LoginManager::loginByDeviceId() {
-    if (deviceId_.empty()) {
-        std::filesystem::path folder = settings.dataDir;
-        if (folder.empty() && PreferencesStore::Instance) folder = PreferencesStore::Instance->folder();
-        if (folder.empty())
-            return failWithoutSending("LoginWithAndroidDeviceID", "no data folder for the device id");
-        deviceId_ = loadOrCreateDeviceId(folder);
-        if (deviceId_.empty()) return failWithoutSending("LoginWithAndroidDeviceID", "no device id");
-    }
+    if (std::string why = readDeviceId(); !why.empty())
+        return failWithoutSending("LoginWithAndroidDeviceID", why);
     BackendClient* client = BackendClient::Instance;
     if (!client) return failWithoutSending("LoginWithAndroidDeviceID", "no backend client");
     client->LoginWithAndroidDeviceID({settings.deviceTitleId, deviceId_, true}, onResult(), onError());

@@ -69,6 +69,8 @@ public:
 private:
     void sendPortalLogin();
     void loginByDeviceId();
+    // Reads or makes this machine's device id into deviceId_; why not, or empty when it has one.
+    std::string readDeviceId();
     void loginByTestEmail();
     // The login in answer to which the game chooses its first scene is the one at start.
     bool atStart() const;

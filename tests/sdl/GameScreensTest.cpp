@@ -23,6 +23,7 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiWidgets.h"
 #include "support/GameFixture.h"
+#include "support/TextCoverage.h"
 #include "ui/Banners.h"
 #include "ui/EnemyOverlay.h"
 
@@ -221,6 +222,9 @@ TEST_P(HomeViewOnEachMap, ShowsEverySlotTheRangeRingUnderTheHudAndBannersApart) 
     ui().bossIncomingPanel->setActive(true);
     ui().highestWavePanel->setActive(true);
     run(0.5f);
+    testsupport::useShippedCatalogue(Language::English);
+    shoot("home-" + layout().name + "-en.png");
+    testsupport::useShippedCatalogue(Language::Chinese);
     PngImage image = shoot("home-" + layout().name + ".png");
 
     for (TowerPlacement* p : slots) {

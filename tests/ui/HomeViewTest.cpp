@@ -3,6 +3,7 @@
 // nothing of them lies under a panel that is always on screen (the resource and wave panels), where
 // a hero would hide the panel's text and taps would land on the panel.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,7 +89,9 @@ protected:
 };
 
 TEST_F(HomeView, EveryMapShowsItsPathAndSlotsOnTheCanvasClearOfThePanels) {
-    ASSERT_EQ(panels().size(), 2u) << "the resource and wave panels";
+    std::vector<std::string> names;
+    for (const auto& [name, rect] : panels()) names.push_back(name);
+    ASSERT_THAT(names, ::testing::IsSupersetOf({"resourcePanel", "wavePanel"}));
     const MapLayouts& layouts = MapLayouts::shared();
     std::vector<const MapLayout*> all;
     for (const MapLayout& m : layouts.maps) all.push_back(&m);
