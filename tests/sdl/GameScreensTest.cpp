@@ -229,7 +229,7 @@ TEST_P(HomeViewOnEachMap, ShowsEverySlotTheRangeRingUnderTheHudAndBannersApart) 
 
     for (TowerPlacement* p : slots) {
         Vec2 at = onScreen(p->transform().position());
-        for (const char* panel : {"wavePanel", "resourcePanel"}) {
+        for (const char* panel : {"wavePanel", "resourcePanel", "skillButtonList"}) {
             UiRect r = element(panel).rect();
             EXPECT_FALSE(at.x > r.x && at.x < r.x + r.width && at.y > r.y && at.y < r.y + r.height)
                 << "slot " << p->placeNum << " under " << panel;

@@ -1,7 +1,7 @@
 // What a player sees of each map before touching the camera: from its home position every map
 // (the five and the challenge map) shows its whole path and every build slot on the canvas, and
-// nothing of them lies under a panel that is always on screen (the resource and wave panels), where
-// a hero would hide the panel's text and taps would land on the panel.
+// nothing of them lies under a panel that is always on screen (the resource and wave panels, the
+// skill buttons), where a hero would hide the panel's text and taps would land on the panel.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,13 +29,15 @@ float distanceTo(const UiRect& r, Vec2 p) {
 
 class HomeView : public GameFixture {
 protected:
-    // The always-on panels of the HUD, as laid out on the canvas.
+    // The panels of the screens that are always on (the HUD and the skill bar), as laid out on
+    // the canvas.
     std::vector<std::pair<std::string, UiRect>> panels() {
         std::vector<std::pair<std::string, UiRect>> out;
         for (UiCanvas* c : UiCanvas::canvasesInOrder())
-            if (UiElement* hud = c->find("hud"))
-                for (const auto& panel : hud->children())
-                    if (panel->activeSelf()) out.emplace_back(panel->name, panel->rect());
+            for (const char* screen : {"hud", "skillBar"})
+                if (UiElement* root = c->find(screen))
+                    for (const auto& panel : root->children())
+                        if (panel->activeSelf()) out.emplace_back(panel->name, panel->rect());
         return out;
     }
 
@@ -91,7 +93,7 @@ protected:
 TEST_F(HomeView, EveryMapShowsItsPathAndSlotsOnTheCanvasClearOfThePanels) {
     std::vector<std::string> names;
     for (const auto& [name, rect] : panels()) names.push_back(name);
-    ASSERT_THAT(names, ::testing::IsSupersetOf({"resourcePanel", "wavePanel"}));
+    ASSERT_THAT(names, ::testing::IsSupersetOf({"resourcePanel", "wavePanel", "skillButtonList"}));
     const MapLayouts& layouts = MapLayouts::shared();
     std::vector<const MapLayout*> all;
     for (const MapLayout& m : layouts.maps) all.push_back(&m);
