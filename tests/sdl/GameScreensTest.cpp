@@ -161,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Maps, NewGameOnEachMap, ::testing::Range(0, MapLayouts:
                              return MapLayouts::shared().maps[static_cast<size_t>(map.param)].name;
                          });
 
-// Each map from its camera home with a hero on nearly every slot: none stands under a panel, the
-// range ring of the hero nearest the wave panel passes under the panel, a hero moved from one slot
+// Each map from its camera home with a hero on nearly every slot: none stands under a panel, a
+// selected hero's range ring passes under the wave panel, a hero moved from one slot
 // to another leaves no ring behind, and the boss warning and the new highest wave, shown together,
 // stand one under the other.
 class HomeViewOnEachMap : public GameScreens, public ::testing::WithParamInterface<int> {
@@ -202,19 +202,30 @@ TEST_P(HomeViewOnEachMap, ShowsEverySlotTheRangeRingUnderTheHudAndBannersApart) 
     towers().buildTower(heroes[moveFrom], slots[moveTo]);
     closeMenus();
 
-    // The hero nearest the wave panel, selected: its range ring reaches under the panel.
+    // The hero whose range ring runs longest under the wave panel, away from its texts, selected.
     const UiRect wavePanel = element("wavePanel").rect();
-    Tower* top = nullptr;
-    for (TowerPlacement* p : slots) {
-        Vec2 at = onScreen(p->transform().position());
-        if (p->thisTower && at.x > wavePanel.x && at.x < wavePanel.x + wavePanel.width &&
-            (!top || at.y < onScreen(top->transform().position()).y))
-            top = p->thisTower.get();
-    }
-    if (top) {
-        towers().activeTower = top;
-        towers().updateRangeCircle();
-    }
+    auto ringUnderThePanel = [&](const Tower& hero) {
+        const Vec2 c = onScreen(hero.transform().position());
+        const float r = std::abs(onScreen({hero.getRange(false), 0, 0}).x - onScreen({0, 0, 0}).x);
+        std::vector<Vec2> points;
+        for (int deg = 0; deg < 360; ++deg) {
+            const float a = static_cast<float>(deg) * 3.14159265f / 180.0f;
+            Vec2 p{c.x + r * std::cos(a), c.y - r * std::sin(a)};
+            if (p.x < wavePanel.x + 8 || p.x > wavePanel.x + wavePanel.width - 8 || p.y < wavePanel.y + 2 ||
+                p.y > wavePanel.y + wavePanel.height - 2)
+                continue;
+            if (std::abs(p.x - (wavePanel.x + wavePanel.width / 2)) < 55) continue;  // the texts
+            points.push_back(p);
+        }
+        return points;
+    };
+    Tower* ringed = nullptr;
+    for (TowerPlacement* p : slots)
+        if (p->thisTower && (!ringed || ringUnderThePanel(*p->thisTower).size() > ringUnderThePanel(*ringed).size()))
+            ringed = p->thisTower.get();
+    ASSERT_NE(ringed, nullptr);
+    towers().activeTower = ringed;
+    towers().updateRangeCircle();
     game().onWaveNum = 20;
     game().baseEnemyHp = 3000;
     ui().updateWavePanel();
@@ -241,23 +252,12 @@ TEST_P(HomeViewOnEachMap, ShowsEverySlotTheRangeRingUnderTheHudAndBannersApart) 
     EXPECT_FALSE(near(image.at(static_cast<int>(emptied.x + flashRadius), static_cast<int>(emptied.y)),
                       Color::white(), 60.0f))
         << "a ring is left around the emptied slot";
-    if (top) {
-        // A point of the ring inside the panel, away from its texts: darkened by the panel.
-        const Vec2 c = onScreen(top->transform().position());
-        const float r = std::abs(onScreen({top->getRange(false), 0, 0}).x - onScreen({0, 0, 0}).x);
-        int checked = 0;
-        for (int deg = 0; deg < 360; ++deg) {
-            const float a = static_cast<float>(deg) * 3.14159265f / 180.0f;
-            Vec2 p{c.x + r * std::cos(a), c.y - r * std::sin(a)};
-            if (p.x < wavePanel.x + 8 || p.x > wavePanel.x + wavePanel.width - 8 || p.y < wavePanel.y + 2 ||
-                p.y > wavePanel.y + wavePanel.height - 2)
-                continue;
-            if (std::abs(p.x - (wavePanel.x + wavePanel.width / 2)) < 80) continue;  // the texts
-            Color under = image.at(static_cast<int>(p.x), static_cast<int>(p.y));
-            EXPECT_LT(under.r + under.g + under.b, 1.2f) << "the ring shows over the panel at " << p.x << ", " << p.y;
-            ++checked;
-        }
-        RecordProperty("ringPointsUnderThePanel", checked);
+    // The ring where it runs under the panel: darkened by the panel, not drawn over it.
+    const std::vector<Vec2> underThePanel = ringUnderThePanel(*ringed);
+    EXPECT_FALSE(underThePanel.empty()) << "a ring reaches under the wave panel";
+    for (Vec2 p : underThePanel) {
+        Color under = image.at(static_cast<int>(p.x), static_cast<int>(p.y));
+        EXPECT_LT(under.r + under.g + under.b, 1.2f) << "the ring shows over the panel at " << p.x << ", " << p.y;
     }
     const float bossY = ui().bossIncomingPanel->transform.localPosition.y;
     const float bestY = ui().highestWavePanel->transform.localPosition.y;
