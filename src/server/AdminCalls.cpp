@@ -1,5 +1,6 @@
 // The admin API: title data, statistic definitions and resets, bans, and the development
 // e-mail login. Every call needs the server's secret key in X-SecretKey.
+#include "platform/Log.h"
 #include "server/AdminOperations.h"
 #include "server/BackendService.h"
 #include "server/Crypto.h"
@@ -21,8 +22,19 @@ nlohmann::json definitionJson(const records::StatisticDefinition& d, int64_t now
 void BackendService::handleAdmin(const std::string& op, const ApiCall& call, Respond respond) {
     if (call.secretKey.empty())
         throw ApiError(ErrorKind::NotAuthenticated, "Admin calls need the X-SecretKey header.");
-    if (settings_.adminKey.empty() || !constantTimeEquals(call.secretKey, settings_.adminKey))
+    // Wrong keys are limited per address, loopback included, and each is logged: a key is
+    // found by trying many, and that must be both slow and seen.
+    const double triedAt = steadySecondsNow();
+    if (!adminFailures_.hasToken(call.clientKey, triedAt)) {
+        Log::error("event=admin_auth_limited address=" + std::string(call.clientAddress));
+        throw ApiError(ErrorKind::APIClientRequestRateLimitExceeded,
+                       "Too many wrong admin keys from this address; wait a minute.");
+    }
+    if (settings_.adminKey.empty() || !constantTimeEquals(call.secretKey, settings_.adminKey)) {
+        adminFailures_.allowAddress(call.clientKey, triedAt);
+        Log::error("event=admin_auth_failed address=" + std::string(call.clientAddress));
         throw ApiError(ErrorKind::NotAuthorized, "The secret key is not valid.");
+    }
 
     RequestFields f = RequestFields::parse(call.body);
     std::string titleId = f.optionalString("TitleId", 64).value_or(call.hostTitle);
@@ -156,7 +168,7 @@ void BackendService::handleAdmin(const std::string& op, const ApiCall& call, Res
         });
         return;
     }
-    throw ApiError(ErrorKind::NotFound, "There is no operation at " + std::string(call.path) + ".");
+    noOperationAt(call.path);
 }
 
 }  // namespace hr::server

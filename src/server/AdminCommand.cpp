@@ -6,9 +6,11 @@
 
 #include "server/AdminOperations.h"
 #include "server/Crypto.h"
+#include "server/DatabaseFiles.h"
 #include "server/GameTitleData.h"
 #include "server/ServerTime.h"
 #include "server/api/ApiError.h"
+#include "server/api/RequestFields.h"
 #include "server/storage/Database.h"
 
 namespace hr::server {
@@ -52,6 +54,25 @@ int runAdminCommand(const ServerSettings& settings, const std::vector<std::strin
         err << "usage: heroes-road-server admin " << usage->usage << "\n";
         return 2;
     }
+    // The same texts the admin API accepts: a value stored from here is served to every player.
+    struct TextArgument {
+        size_t index;
+        const char* what;
+        size_t minChars;
+        size_t maxChars;
+    };
+    std::vector<TextArgument> texts = {{1, "TITLE", 1, 64}};
+    if (command == "set-title-data" || command == "delete-title-data") texts.push_back({2, "KEY", 1, 256});
+    if (command == "set-title-data") texts.push_back({3, "VALUE", 0, settings.maxUserDataValueBytes});
+    if (command == "define-statistic" || command == "reset-statistic") texts.push_back({2, "NAME", 1, 64});
+    if (command == "ban" || command == "unban") texts.insert(texts.end(), {{2, "PLAYFAB_ID", 1, 128}, {3, "REASON", 0, 140}});
+    for (const auto& t : texts) {
+        if (t.index >= args.size()) continue;
+        if (std::string problem = textProblem(t.what, args[t.index], t.minChars, t.maxChars); !problem.empty()) {
+            err << problem << "\n";
+            return 2;
+        }
+    }
     std::optional<Aggregation> aggregation;
     std::optional<ResetInterval> interval;
     if (command == "define-statistic") {
@@ -77,6 +98,7 @@ int runAdminCommand(const ServerSettings& settings, const std::vector<std::strin
 
     try {
         initCrypto();
+        createDatabaseFiles(settings.database, settings.databaseFileMode);
         Database db(settings.database, 1);
         auto write = [&](Database::WriteOp op) { db.writeAndWait(std::move(op)); };
         const int64_t now = unixSecondsNow();

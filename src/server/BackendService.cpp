@@ -17,6 +17,10 @@ Reply internalError(const std::exception& e) {
     return errorReply(ErrorKind::InternalServerError, "The server could not complete the call.");
 }
 
+// Wrong admin keys: ten at once from one address, then one every six seconds.
+constexpr double kAdminFailureBurst = 10;
+constexpr double kAdminFailuresPerSecond = 1.0 / 6;
+
 [[noreturn]] void tooManyCalls() {
     throw ApiError(ErrorKind::APIClientRequestRateLimitExceeded,
                    "Too many calls in a short time; slow down.");
@@ -24,13 +28,34 @@ Reply internalError(const std::exception& e) {
 
 }  // namespace
 
+void noOperationAt(std::string_view path) {
+    // Only the start of a path the caller sent is repeated back.
+    constexpr size_t kShown = 64;
+    std::string shown(path.substr(0, kShown));
+    if (path.size() > kShown) shown += "...";
+    throw ApiError(ErrorKind::NotFound, "There is no operation at " + shown + ".");
+}
+
 BackendService::BackendService(const ServerSettings& settings, Database& database)
     : settings_(settings),
       db_(database),
       rateLimiter_(settings.rateLimitPerSecond, settings.rateLimitBurst),
+      addressCalls_(settings.addressRateLimitPerSecond, settings.addressRateBurst),
+      newAccounts_(settings.newAccountsPerHour / 3600, settings.newAccountBurst),
+      loginFailuresByAddress_(settings.loginFailuresPerMinute / 60, settings.loginFailureBurst),
+      loginFailuresByAccount_(settings.loginFailuresPerMinute / 60, settings.loginFailureBurst),
+      adminFailures_(kAdminFailuresPerSecond, kAdminFailureBurst),
       sessions_(settings.sessionCacheSeconds),
       leaderboards_(makeLeaderboards(database)),
-      passwordWork_(1) {}
+      passwordWork_(settings.passwordThreads, settings.passwordQueue) {
+    // Made ahead, so that the first unknown address does not take longer than the rest.
+    passwordWork_.post([this] { unknownAccountHash(); });
+}
+
+const std::string& BackendService::unknownAccountHash() {
+    std::call_once(unknownAccountHashMade_, [this] { unknownAccountHash_ = hashPassword(newSessionTicket()); });
+    return unknownAccountHash_;
+}
 
 std::string BackendService::titleFromHost(std::string_view host) const {
     auto dot = host.find('.');
@@ -50,12 +75,13 @@ void BackendService::handle(const ApiCall& call, Respond respond) {
     static const std::string kClient = "/Client/";
     static const std::string kAdmin = "/Admin/";
     try {
+        if (call.addressLimited && !addressCalls_.allowAddress(call.clientKey, steadySecondsNow()))
+            tooManyCalls();
         if (call.path.rfind(kAdmin, 0) == 0) {
             handleAdmin(std::string(call.path.substr(kAdmin.size())), call, respond);
             return;
         }
-        if (call.path.rfind(kClient, 0) != 0)
-            throw ApiError(ErrorKind::NotFound, "There is no operation at " + std::string(call.path) + ".");
+        if (call.path.rfind(kClient, 0) != 0) noOperationAt(call.path);
         const std::string_view op = call.path.substr(kClient.size());
         if (op == "LoginWithAndroidDeviceID") return loginWithAndroidDeviceId(call, respond);
         if (op == "LoginWithKongregate") return loginWithKongregate(call, respond);
@@ -63,7 +89,7 @@ void BackendService::handle(const ApiCall& call, Respond respond) {
 
         const auto authenticated = kClientOperations.begin() + kLoginOperationCount;
         if (std::find(authenticated, kClientOperations.end(), op) == kClientOperations.end())
-            throw ApiError(ErrorKind::NotFound, "There is no operation at " + std::string(call.path) + ".");
+            noOperationAt(call.path);
 
         Caller caller = authenticate(call);
         if (!rateLimiter_.allowPlayer(caller.playerRef, steadySecondsNow())) tooManyCalls();
@@ -139,7 +165,9 @@ std::shared_ptr<const BackendService::TitleData> BackendService::titleData(const
     TitleData read{db_.read([&](SqlConnection& c) { return records::listTitleData(c, titleId); }), {}};
     nlohmann::json all = nlohmann::json::object();
     for (const auto& [key, value] : read.entries) all[key] = value;
-    read.allKeysAnswer = nlohmann::json{{"Data", all}}.dump();
+    // One value that is not UTF-8 must not make every player's title data fail: it is sent
+    // with replacement characters.
+    read.allKeysAnswer = nlohmann::json{{"Data", all}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     auto data = std::make_shared<const TitleData>(std::move(read));
     std::lock_guard lock(titleDataMutex_);
     titleDataCache_[titleId] = CachedTitleData{now, data};

@@ -52,7 +52,16 @@ struct ApiCall {
     std::string_view authorization;  // X-Authorization, empty when absent
     std::string_view secretKey;      // X-SecretKey, empty when absent
     std::string hostTitle;           // the title the Host header names (TITLEID.example.com), if any
+    // The client's address (the peer's, or the one a trusted proxy forwarded) as a number for
+    // the limits and as text for the log; `addressLimited` is false for 127.0.0.1 and ::1, from
+    // where a reverse proxy on the same machine that is not named would bring every player.
+    uint64_t clientKey = 0;
+    std::string_view clientAddress;
+    bool addressLimited = false;
 };
+
+// Throws NotFound for a path no operation answers, repeating only the path's start.
+[[noreturn]] void noOperationAt(std::string_view path);
 
 using Respond = std::function<void(Reply)>;
 
@@ -109,10 +118,14 @@ class BackendService {
     Caller authenticate(const ApiCall& call);
     void checkLoginTitle(const ApiCall& call, const std::string& titleId) const;
     void checkRate(const std::string& key);
+    // A hash of a password nobody has, checked for e-mail addresses without a login so that
+    // they take as long as a wrong password does.
+    const std::string& unknownAccountHash();
     // The login itself, inside the writer: find or create the player linked to (kind, key),
     // then open a session. `secretCheck` sees the stored secret of an existing login.
-    void finishLogin(const std::string& titleId, const std::string& kind, const std::string& key,
-                     bool createAccount, std::string newSecret,
+    // `creatorKey`: the address a new account counts against (0: none).
+    void finishLogin(uint64_t creatorKey, const std::string& titleId, const std::string& kind,
+                     const std::string& key, bool createAccount, std::string newSecret,
                      std::function<void(const records::Login&)> secretCheck, Respond respond);
     // Runs `op` in the writer and answers with what it left in its reply.
     void writeThenRespond(std::function<Reply(SqlConnection&)> op, Respond respond);
@@ -124,10 +137,17 @@ class BackendService {
     const ServerSettings& settings_;
     Database& db_;
     RateLimiter rateLimiter_;
+    RateLimiter addressCalls_;
+    RateLimiter newAccounts_;          // per address, taken when an account is created
+    RateLimiter loginFailuresByAddress_;
+    RateLimiter loginFailuresByAccount_;
+    RateLimiter adminFailures_;        // per address, taken by each wrong admin key
     SessionCache sessions_;
     StatisticDefinitionCache definitions_;  // used by the writer
     std::unique_ptr<Leaderboards> leaderboards_;
     TaskPool passwordWork_;
+    std::once_flag unknownAccountHashMade_;
+    std::string unknownAccountHash_;
 
     struct CachedTitleData {
         std::chrono::steady_clock::time_point fetched;

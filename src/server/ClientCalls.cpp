@@ -25,6 +25,11 @@ nlohmann::json leaderboardEntry(const records::LeaderboardRow& row, int64_t posi
     return entry;
 }
 
+// The address whose new accounts a login counts against; 0 for none.
+uint64_t newAccountKey(const ApiCall& call) {
+    return call.addressLimited ? call.clientKey : 0;
+}
+
 }  // namespace
 
 // ---- Logins ----
@@ -37,7 +42,7 @@ void BackendService::loginWithAndroidDeviceId(const ApiCall& call, Respond respo
     f.finish();
     checkLoginTitle(call, titleId);
     checkRate("login:" + titleId + ":android:" + deviceId);
-    finishLogin(titleId, "android", deviceId, create, "", nullptr, std::move(respond));
+    finishLogin(newAccountKey(call), titleId, "android", deviceId, create, "", nullptr, std::move(respond));
 }
 
 void BackendService::loginWithKongregate(const ApiCall& call, Respond respond) {
@@ -54,7 +59,7 @@ void BackendService::loginWithKongregate(const ApiCall& call, Respond respond) {
     // only as a digest.
     std::string ticketHash = sha256Hex(ticket);
     finishLogin(
-        titleId, "kongregate", portalId, create, ticketHash,
+        newAccountKey(call), titleId, "kongregate", portalId, create, ticketHash,
         [ticketHash](const records::Login& login) {
             if (!constantTimeEquals(login.secretHash, ticketHash))
                 throw ApiError(ErrorKind::InvalidKongregateToken,
@@ -72,23 +77,40 @@ void BackendService::loginWithEmailAddress(const ApiCall& call, Respond respond)
     checkLoginTitle(call, titleId);
     const std::string key = admin::normalizedEmail(email);
     checkRate("login:" + titleId + ":email:" + key);
+    // Failed logins are limited per address and per account, both known and unknown ones, so
+    // that neither guessing one account's password nor trying many accounts goes far.
+    const std::string accountKey = titleId + ":" + key;
+    const double now = steadySecondsNow();
+    if (!loginFailuresByAccount_.hasToken(accountKey, now) ||
+        (call.addressLimited && !loginFailuresByAddress_.hasToken(call.clientKey, now)))
+        throw ApiError(ErrorKind::APIClientRequestRateLimitExceeded,
+                       "Too many failed logins in a short time; wait a minute.");
     auto login = db_.read([&](SqlConnection& c) { return records::findLogin(c, titleId, "email", key); });
-    if (!login)
-        throw ApiError(ErrorKind::InvalidEmailOrPassword, "The e-mail address or the password is wrong.");
-    // argon2 takes a large fraction of a second on purpose: not on a network thread.
-    passwordWork_.post(
-        [this, titleId, key, password, hash = login->secretHash, respond = std::move(respond)]() {
-            if (!verifyPassword(hash, password)) {
-                respond(errorReply(ErrorKind::InvalidEmailOrPassword,
-                                   "The e-mail address or the password is wrong."));
-                return;
-            }
-            finishLogin(titleId, "email", key, false, "", nullptr, respond);
-        });
+    // An address without a login is checked against a hash of its own, so that its answer
+    // takes as long as a wrong password's and tells nobody which addresses exist. argon2 takes
+    // a large fraction of a second on purpose: not on a network thread, and only as many at
+    // once as the pool holds.
+    const bool known = login.has_value();
+    const uint64_t clientKey = call.addressLimited ? call.clientKey : 0;
+    const bool queued = passwordWork_.tryPost([this, titleId, key, accountKey, password, known, clientKey,
+                                               hash = known ? login->secretHash : std::string(),
+                                               respond = std::move(respond)]() {
+        const bool matches = verifyPassword(known ? hash : unknownAccountHash(), password) && known;
+        if (!matches) {
+            const double failedAt = steadySecondsNow();
+            loginFailuresByAccount_.allow(accountKey, failedAt);
+            if (clientKey) loginFailuresByAddress_.allowAddress(clientKey, failedAt);
+            respond(errorReply(ErrorKind::InvalidEmailOrPassword, "The e-mail address or the password is wrong."));
+            return;
+        }
+        finishLogin(0, titleId, "email", key, false, "", nullptr, respond);
+    });
+    if (!queued)
+        throw ApiError(ErrorKind::ServiceUnavailable, "Too many logins are being checked at once; try again.");
 }
 
-void BackendService::finishLogin(const std::string& titleId, const std::string& kind, const std::string& key,
-                                 bool createAccount, std::string newSecret,
+void BackendService::finishLogin(uint64_t creatorKey, const std::string& titleId, const std::string& kind,
+                                 const std::string& key, bool createAccount, std::string newSecret,
                                  std::function<void(const records::Login&)> secretCheck, Respond respond) {
     const int64_t lifetime = settings_.sessionLifetimeSeconds;
     // The new session goes into the cache once it is committed, so that the player's first call
@@ -104,7 +126,7 @@ void BackendService::finishLogin(const std::string& titleId, const std::string& 
         respond(std::move(reply));
     };
     writeThenRespond(
-        [=](SqlConnection& c) {
+        [=, this](SqlConnection& c) {
             const int64_t now = unixSecondsNow();
             bool created = false;
             int64_t ref = 0;
@@ -113,6 +135,10 @@ void BackendService::finishLogin(const std::string& titleId, const std::string& 
                 ref = login->playerRef;
             } else {
                 if (!createAccount) throw ApiError(ErrorKind::AccountNotFound, "User not found");
+                // Counted where an account is really made, so that logging in again costs nothing.
+                if (creatorKey && !newAccounts_.allowAddress(creatorKey, steadySecondsNow()))
+                    throw ApiError(ErrorKind::APIClientRequestRateLimitExceeded,
+                                   "Too many new accounts from this address; try again later.");
                 ref = records::insertPlayer(c, titleId, newPlayerId(), now);
                 if (!records::insertLogin(c, titleId, kind, key, ref, newSecret))
                     throw ApiError(ErrorKind::ServiceUnavailable,

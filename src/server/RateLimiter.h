@@ -24,6 +24,14 @@ class RateLimiter {
     // The same for the calls of a logged-in player, whichever of his tickets they carry. Keyed by
     // the player's number, so that the busiest path builds and hashes no text.
     bool allowPlayer(int64_t playerRef, double nowSeconds);
+    // The same for a client address (see addressKey in the HTTP layer).
+    bool allowAddress(uint64_t addressKey, double nowSeconds) {
+        return allowPlayer(static_cast<int64_t>(addressKey), nowSeconds);
+    }
+    // Whether allow() would succeed, without taking the token: limits that count failures look
+    // before the attempt and take a token only when it fails.
+    bool hasToken(const std::string& key, double nowSeconds);
+    bool hasToken(uint64_t addressKey, double nowSeconds);
 
   private:
     struct Bucket {
@@ -37,7 +45,7 @@ class RateLimiter {
         size_t insertsSincePrune = 0;
     };
     template <class Key>
-    bool take(Shard<Key>& shard, const Key& key, double now);
+    bool take(Shard<Key>& shard, const Key& key, double now, bool peek = false);
     template <class Key>
     void prune(Shard<Key>& shard, double now);
 

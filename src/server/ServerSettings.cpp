@@ -1,5 +1,8 @@
 #include "server/ServerSettings.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -21,11 +24,26 @@ void addTitles(std::set<std::string>& titles, const std::string& list) {
         if (!item.empty()) titles.insert(item);
 }
 
-bool readKeyFile(const std::string& path, std::string& key) {
+bool readKeyFile(const std::string& path, std::string& key, std::vector<std::string>& warnings) {
     std::ifstream in(path);
     if (!in) return false;
     std::getline(in, key);
     while (!key.empty() && (key.back() == '\r' || key.back() == ' ')) key.pop_back();
+    struct stat info{};
+    if (::stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        char line[96];
+        std::snprintf(line, sizeof line, "event=admin_key_file_readable mode=%04o path=",
+                      static_cast<unsigned>(info.st_mode & 07777));
+        warnings.push_back(line + path + " hint=\"chmod 600 it: others can read the admin key\"");
+    }
+    return true;
+}
+
+bool parseFileMode(const std::string& text, unsigned& mode) {
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(text.c_str(), &end, 8);
+    if (text.empty() || *end != '\0' || v > 0777) return false;
+    mode = static_cast<unsigned>(v);
     return true;
 }
 
@@ -67,6 +85,24 @@ Options (environment variable in brackets):
                           made on another process or by the admin command reaches it within
                           that time (default 60, 0 reads every call)
   --access-log            log one line per request
+  --max-connections N     connections open at once (default 10000, lowered to fit the
+                          descriptor limit; further clients wait in the listen queue)
+  --read-timeout S        seconds a connection may take to send a whole request, idle time
+                          included (default 60)
+  --max-pending-bodies B  bytes all requests still arriving may hold (default 268435456);
+                          past it new bodies get 503
+  --address-rate-limit N  sustained calls per second per client address (default 200)
+  --address-rate-burst N  calls a client address may make at once (default 1000)
+  --new-accounts-per-hour N   accounts one client address may create per hour (default 60)
+  --new-account-burst N   accounts one client address may create at once (default 20)
+  --trusted-proxy ADDR    a reverse proxy whose X-Forwarded-For names the client; repeat or
+                          separate with commas (default none: the peer is the client)
+  --password-threads N    threads checking passwords (default 2)
+  --password-queue N      password checks that may wait; past it logins get 503 (default 32)
+  --login-failure-burst N failed logins per client address and per account before 429
+                          (default 10)
+  --login-failures-per-minute N   how fast that allowance comes back (default 6)
+  --file-mode OCTAL       mode of new database files (default 600)
   --help                  show this text
 
 Admin commands (title first; they work while a server runs on the same database):
@@ -89,7 +125,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (auto v = env("HR_PORT"); v && !parseNumber(*v, s.port, 0, 65535)) out.error = "HR_PORT is not a port";
     if (auto v = env("HR_TITLES")) addTitles(s.titles, *v);
     if (auto v = env("HR_ADMIN_KEY")) s.adminKey = *v;
-    if (auto v = env("HR_ADMIN_KEY_FILE"); v && !readKeyFile(*v, s.adminKey))
+    if (auto v = env("HR_ADMIN_KEY_FILE"); v && !readKeyFile(*v, s.adminKey, out.warnings))
         out.error = "cannot read HR_ADMIN_KEY_FILE";
     if (auto v = env("HR_SESSION_LIFETIME"); v && !parseNumber(*v, s.sessionLifetimeSeconds, 1, 1e9))
         out.error = "HR_SESSION_LIFETIME is not a number of seconds";
@@ -124,7 +160,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--title") {
             if (auto v = value()) addTitles(s.titles, *v);
         } else if (a == "--admin-key-file") {
-            if (auto v = value(); v && !readKeyFile(*v, s.adminKey)) out.error = "cannot read " + *v;
+            if (auto v = value(); v && !readKeyFile(*v, s.adminKey, out.warnings)) out.error = "cannot read " + *v;
         } else if (a == "--session-lifetime") {
             number(s.sessionLifetimeSeconds, 1, 1e9);
         } else if (a == "--threads") {
@@ -145,12 +181,43 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             number(s.sessionCacheSeconds, 0, 3600);
         } else if (a == "--access-log") {
             s.accessLog = true;
+        } else if (a == "--max-connections") {
+            number(s.maxConnections, 1, 1e7);
+        } else if (a == "--read-timeout") {
+            number(s.readTimeoutSeconds, 0.1, 3600);
+        } else if (a == "--max-pending-bodies") {
+            number(s.maxPendingBodyBytes, 65536, 1e12);
+        } else if (a == "--address-rate-limit") {
+            number(s.addressRateLimitPerSecond, 0.0001, 1e9);
+        } else if (a == "--address-rate-burst") {
+            number(s.addressRateBurst, 1, 1e9);
+        } else if (a == "--new-accounts-per-hour") {
+            number(s.newAccountsPerHour, 0.0001, 1e9);
+        } else if (a == "--new-account-burst") {
+            number(s.newAccountBurst, 1, 1e9);
+        } else if (a == "--trusted-proxy") {
+            if (auto v = value()) addTitles(s.trustedProxies, *v);
+        } else if (a == "--password-threads") {
+            number(s.passwordThreads, 1, 256);
+        } else if (a == "--password-queue") {
+            number(s.passwordQueue, 1, 1e6);
+        } else if (a == "--login-failure-burst") {
+            number(s.loginFailureBurst, 1, 1e9);
+        } else if (a == "--login-failures-per-minute") {
+            number(s.loginFailuresPerMinute, 0.0001, 1e9);
+        } else if (a == "--file-mode") {
+            if (auto v = value(); v && !parseFileMode(*v, s.databaseFileMode))
+                out.error = a + ": not an octal mode such as 600";
         } else {
             out.error = "unknown option " + a + " (see --help)";
         }
     }
     if (out.error.empty() && !out.showHelp && out.adminArguments.empty() && s.titles.empty())
         out.error = "no title to serve: give --title ID or HR_TITLES";
+    if (out.error.empty() && out.adminArguments.empty() && !s.adminKey.empty() &&
+        s.adminKey.size() < kMinAdminKeyBytes)
+        out.error = "the admin key has " + std::to_string(s.adminKey.size()) + " bytes; it needs at least " +
+                    std::to_string(kMinAdminKeyBytes) + " (for example: head -c 32 /dev/urandom | base64)";
     return out;
 }
 

@@ -34,13 +34,37 @@ struct ServerSettings {
     double sessionCacheSeconds = 60;
     size_t writeBatchMax = 512;
     bool accessLog = false;  // one line per request
+
+    // Connections and requests. The connection cap is lowered to what the descriptor limit
+    // leaves room for; the bodies held by requests still arriving share one budget.
+    size_t maxConnections = 10000;
+    double readTimeoutSeconds = 60;  // to receive a whole request, idle keep-alive time included
+    size_t maxPendingBodyBytes = 256u << 20;
+    // Per client address: calls of any kind, and accounts created.
+    double addressRateLimitPerSecond = 200;
+    double addressRateBurst = 1000;
+    double newAccountsPerHour = 60;
+    double newAccountBurst = 20;
+    // Peers whose X-Forwarded-For names the client (a reverse proxy); empty: none is trusted.
+    std::set<std::string> trustedProxies;
+    // Password checks: threads, how many may wait, and failed logins allowed per address and
+    // per account (a burst, then a steady rate per minute).
+    size_t passwordThreads = 2;
+    size_t passwordQueue = 32;
+    double loginFailureBurst = 10;
+    double loginFailuresPerMinute = 6;
+    unsigned databaseFileMode = 0600;  // new SQLite files and their companions
 };
+
+// An admin key shorter than this is refused: it could be guessed.
+inline constexpr size_t kMinAdminKeyBytes = 32;
 
 struct ParsedCommandLine {
     ServerSettings settings;
     bool showHelp = false;
     std::vector<std::string> adminArguments;  // after "admin": the command and its arguments
     std::string error;                        // non-empty: the command line is wrong
+    std::vector<std::string> warnings;        // log lines for the operator (event=... form)
 };
 
 // argv without the program name. Environment: HR_DB, HR_BIND, HR_PORT, HR_TITLES (comma

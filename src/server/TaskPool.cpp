@@ -2,7 +2,7 @@
 
 namespace hr::server {
 
-TaskPool::TaskPool(size_t threads) {
+TaskPool::TaskPool(size_t threads, size_t maxQueued) : maxQueued_(maxQueued) {
     for (size_t i = 0; i < threads; ++i)
         threads_.emplace_back([this] {
             for (;;) {
@@ -34,6 +34,16 @@ void TaskPool::post(std::function<void()> task) {
         tasks_.push_back(std::move(task));
     }
     ready_.notify_one();
+}
+
+bool TaskPool::tryPost(std::function<void()> task) {
+    {
+        std::lock_guard lock(mutex_);
+        if (tasks_.size() >= maxQueued_) return false;
+        tasks_.push_back(std::move(task));
+    }
+    ready_.notify_one();
+    return true;
 }
 
 }  // namespace hr::server

@@ -1,5 +1,6 @@
 // heroes-road-server: serves until SIGTERM or SIGINT, then shuts down gracefully.
 #include <pthread.h>
+#include <sys/resource.h>
 #include <csignal>
 #include <iostream>
 
@@ -21,6 +22,14 @@ int main(int argc, char** argv) {
     }
     if (!parsed.adminArguments.empty())
         return runAdminCommand(parsed.settings, parsed.adminArguments, std::cin, std::cout, std::cerr);
+
+    for (const auto& warning : parsed.warnings) hr::Log::error(warning);
+    // Every open connection takes a descriptor: the soft limit (often 1024) goes up to the hard
+    // one, and the server caps its connections below whatever that leaves.
+    if (rlimit limit{}; getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 
     // The signals are taken by sigwait below, never by a network or database thread.
     sigset_t stopSignals;

@@ -52,6 +52,7 @@ ServerProcess::ServerProcess(std::vector<std::string> titles, std::vector<std::s
     folder_ = mkdtemp(pattern.data());
     database_ = postgresUrl.empty() ? sqlitePath() : postgresUrl;
     std::ofstream(folder_ + "/admin.key") << adminKey() << "\n";
+    std::filesystem::permissions(folder_ + "/admin.key", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 ServerProcess::~ServerProcess() {

@@ -46,7 +46,7 @@ class ServerProcess {
     std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
     const std::string& folder() const { return folder_; }
     std::string sqlitePath() const { return folder_ + "/backend.sqlite"; }
-    static const char* adminKey() { return "test-admin-key-0123456789"; }
+    static const char* adminKey() { return "test-admin-key-0123456789abcdefghijkl"; }
 
   private:
     std::vector<std::string> titles_;

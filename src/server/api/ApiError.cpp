@@ -27,6 +27,9 @@ const ErrorInfo& errorInfo(ErrorKind kind) {
         {"APIClientRequestRateLimitExceeded", 1199, 429},
         {"AuthTokenExpired", 1328, 401},
         {"NotFound", 1071, 404},
+        {"InvalidRequest", 1071, 414},
+        {"InvalidRequest", 1071, 431},
+        {"InvalidRequest", 1071, 501},
     };
     return table[static_cast<int>(kind)];
 }

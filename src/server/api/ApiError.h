@@ -35,6 +35,10 @@ enum class ErrorKind {
     APIClientRequestRateLimitExceeded,
     AuthTokenExpired,
     NotFound,
+    // Requests the HTTP layer refuses before they reach an operation.
+    UrlTooLong,
+    HeadersTooLarge,
+    MethodNotImplemented,
 };
 
 struct ErrorInfo {

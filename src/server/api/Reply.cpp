@@ -18,6 +18,12 @@ const char* statusText(int status) {
             return "NotFound";
         case 413:
             return "RequestEntityTooLarge";
+        case 414:
+            return "RequestURITooLong";
+        case 431:
+            return "RequestHeaderFieldsTooLarge";
+        case 501:
+            return "NotImplemented";
         case 429:
             return "TooManyRequests";
         case 503:
@@ -30,7 +36,9 @@ const char* statusText(int status) {
 }  // namespace
 
 Reply okReply(const nlohmann::json& data) {
-    return okReplyOfText(data.dump());
+    // A stored text that is not UTF-8 (written before every path checked it) is answered with
+    // replacement characters rather than failing the whole answer.
+    return okReplyOfText(data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 Reply okReplyOfText(std::string_view dataJson) {

@@ -13,10 +13,6 @@ size_t utf8Length(std::string_view text) {
     return count;
 }
 
-namespace {
-
-constexpr int kMaxDepth = 32;
-
 // Whole-body UTF-8 check, ahead of parsing: bodies are nearly all ASCII, which this passes
 // eight bytes at a time, and the parser can then take its fast path for long strings.
 bool isValidUtf8(std::string_view text) {
@@ -58,6 +54,20 @@ bool isValidUtf8(std::string_view text) {
     }
     return true;
 }
+
+std::string textProblem(std::string_view what, std::string_view text, size_t minChars, size_t maxChars) {
+    if (!isValidUtf8(text)) return std::string(what) + " is not valid UTF-8.";
+    if (text.find('\0') != std::string_view::npos) return std::string(what) + " must not contain the NUL character.";
+    const size_t length = utf8Length(text);
+    if (length < minChars || length > maxChars)
+        return std::string(what) + " must have " + std::to_string(minChars) + " to " + std::to_string(maxChars) +
+               " characters.";
+    return {};
+}
+
+namespace {
+
+constexpr int kMaxDepth = 32;
 
 [[noreturn]] void notAnObject() {
     throw ApiError(ErrorKind::InvalidParams, "The request body is not a JSON object.",

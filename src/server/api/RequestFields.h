@@ -69,5 +69,10 @@ class RequestFields {
 
 // Number of Unicode code points in UTF-8 text (the text is already known to be valid UTF-8).
 size_t utf8Length(std::string_view text);
+bool isValidUtf8(std::string_view text);
+// What a stored text must be, whichever way it arrives (a request body or the admin command
+// line): valid UTF-8 without NUL, minChars to maxChars code points. Empty when it is; else why
+// not, naming it `what`.
+std::string textProblem(std::string_view what, std::string_view text, size_t minChars, size_t maxChars);
 
 }  // namespace hr::server
