@@ -44,6 +44,13 @@ TEST(EmbeddedServerTest, ServesTheGamesTitleDataAndKeepsPlayersAcrossRestarts) {
         net::ApiReply session = post(backend.baseUrl(), "/Client/LoginWithAndroidDeviceID", login);
         ASSERT_TRUE(session.ok) << session.errorMessage;
         playerId = session.data["PlayFabId"];
+        // The player's backend is his alone on a shared machine.
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const auto perms = std::filesystem::status(dataDir + "/backend.sqlite" + suffix).permissions();
+            EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                      std::filesystem::perms::none)
+                << suffix;
+        }
 
         net::ApiReply titleData = post(backend.baseUrl(), "/Client/GetTitleData", nlohmann::json::object(),
                                        session.data["SessionTicket"]);

@@ -69,6 +69,10 @@ void ServerProcess::start() {
         folder_ + "/admin.key"};
     for (const auto& t : titles_) args.insert(args.end(), {"--title", t});
     args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
+    if (descriptorLimit_ > 0) {
+        const std::string limit = "--nofile=" + std::to_string(descriptorLimit_) + ":" + std::to_string(descriptorLimit_);
+        args.insert(args.begin(), {"/usr/bin/prlimit", limit, "--"});
+    }
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -95,6 +99,35 @@ void ServerProcess::start() {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     FAIL() << "the server did not start listening";
+}
+
+std::string ServerProcess::log() const {
+    std::ifstream in(folder_ + "/server.log");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int runServerToExit(const std::vector<std::string>& args, std::string& output) {
+    std::vector<std::string> all = {HR_SERVER_EXECUTABLE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    char pattern[] = "/tmp/hr-server-run-XXXXXX";
+    const int logFd = mkstemp(pattern);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, logFd, 1);
+    posix_spawn_file_actions_adddup2(&actions, logFd, 2);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (rc == 0) waitpid(pid, &status, 0);
+    ::close(logFd);
+    std::ifstream in(pattern);
+    output.assign(std::istreambuf_iterator<char>(in), {});
+    std::filesystem::remove(pattern);
+    return rc == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void ServerProcess::kill9() {

@@ -33,6 +33,8 @@ class ServerProcess {
                   std::string postgresUrl);
     ~ServerProcess();  // kills the process, removes the folder
 
+    // Runs the server under this soft and hard descriptor limit (before start()).
+    void setDescriptorLimit(int limit) { descriptorLimit_ = limit; }
     void start();
     void kill9();
     int terminate();  // SIGTERM and wait; the exit status
@@ -46,6 +48,8 @@ class ServerProcess {
     std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
     const std::string& folder() const { return folder_; }
     std::string sqlitePath() const { return folder_ + "/backend.sqlite"; }
+    int port() const { return port_; }
+    std::string log() const;  // what the server has logged so far
     static const char* adminKey() { return "test-admin-key-0123456789abcdefghijkl"; }
 
   private:
@@ -55,7 +59,11 @@ class ServerProcess {
     std::string folder_;
     pid_t pid_ = -1;
     int port_ = 0;
+    int descriptorLimit_ = 0;
 };
+
+// Runs the server executable with `args` to its end; its exit status and what it logged.
+int runServerToExit(const std::vector<std::string>& args, std::string& output);
 
 // A title id no other test uses, so that tests can share one PostgreSQL database.
 std::string uniqueTitle();

@@ -307,6 +307,14 @@ bool holdBodyBytes(uint64_t bytes) {
     return true;
 }
 
+// Bodies up to this size (a save is some 8.5 KB) take nothing from the budget: each connection
+// already has a read buffer of that size, so they add at most as much again.
+constexpr uint64_t kUncountedBodyBytes = 16 * 1024;
+
+uint64_t countedBytes(uint64_t bodySize) {
+    return bodySize > kUncountedBodyBytes ? bodySize - kUncountedBodyBytes : 0;
+}
+
 int onHeadersComplete(http_parser* parser) {
     const auto* ctx = static_cast<const http_parser_ctx_t*>(parser->data);
     // A declared length is refused before any of the body is read, and otherwise held against
@@ -316,14 +324,17 @@ int onHeadersComplete(http_parser* parser) {
             refuseRequest(ErrorKind::BodyTooLarge, "The request body is larger than the server accepts.");
             return -1;
         }
-        if (!holdBodyBytes(parser->content_length)) return -1;
+        if (!holdBodyBytes(countedBytes(parser->content_length))) return -1;
     }
     return restinio::impl::restinio_headers_complete_cb(parser);
 }
 
 int onBody(http_parser* parser, const char* at, size_t length) {
     // A chunked body has no declared length: its bytes are held as they come.
-    if ((parser->flags & F_CHUNKED) && !holdBodyBytes(length)) return -1;
+    if (parser->flags & F_CHUNKED) {
+        const uint64_t before = static_cast<const http_parser_ctx_t*>(parser->data)->m_body.size();
+        if (!holdBodyBytes(countedBytes(before + length) - countedBytes(before))) return -1;
+    }
     const int rc = restinio::impl::restinio_body_cb(parser, at, length);
     if (rc != 0) refuseRequest(ErrorKind::BodyTooLarge, "The request body is larger than the server accepts.");
     return rc;

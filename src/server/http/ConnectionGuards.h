@@ -132,6 +132,12 @@ class GuardedSocket : public asio::ip::tcp::socket {
         asio::ip::tcp::socket::async_write_some(buffers, wrap(std::forward<Handler>(handler), std::nullopt));
     }
 
+    // What the connection's unfinished body held is free once the connection is closed.
+    void close() {
+        if (state_) state_->releaseBody();
+        asio::ip::tcp::socket::close();
+    }
+
     using asio::ip::tcp::socket::shutdown;
     // RESTinio shuts a connection down before closing it; a refused request is answered here.
     void shutdown(shutdown_type what, asio::error_code& ec);
