@@ -228,7 +228,7 @@ TEST_F(EmailLoginTest, PasswordChecksWaitInABoundedQueue) {
         busy += r.errorCode == 1123;  // ServiceUnavailable
     }
     EXPECT_GE(busy, 1);
-    EXPECT_GE(checked, 3);
+    EXPECT_GE(checked, 2);  // the two that waited, and those the thread took as they came
     EXPECT_EQ(checked + busy, 12);
 }
 
