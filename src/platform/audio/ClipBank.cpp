@@ -57,8 +57,14 @@ const std::vector<uint8_t>& ClipBank::wav(std::string_view name) const {
         const std::vector<int16_t> pcm =
             toPcm16(e->sound ? renderSound(*e->sound, sampleRate) : renderSong(*e->song, sampleRate));
         e->wav = encodeWav(pcm, sampleRate);
+        e->done = true;
     });
     return e->wav;
+}
+
+bool ClipBank::isRendered(std::string_view name) const {
+    const Entry* e = find(name);
+    return e && e->done;
 }
 
 std::span<const int16_t> ClipBank::pcm(std::string_view name) const {

@@ -4,6 +4,7 @@
 // file in memory that a mixer can read in place.
 // Rendering may happen on any thread; a second caller of the same clip waits for the first.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -43,6 +44,8 @@ class ClipBank {
     // The clip as a WAVE file, rendered now if it was not yet; empty for a name the bank does not
     // hold. It stays where it is for as long as the bank lives.
     const std::vector<uint8_t>& wav(std::string_view name) const;
+    // Whether wav() would return at once.
+    bool isRendered(std::string_view name) const;
     // The same clip's samples (mono, sampleRate).
     std::span<const int16_t> pcm(std::string_view name) const;
 
@@ -52,6 +55,7 @@ class ClipBank {
         std::unique_ptr<SongScore> song;
         mutable std::once_flag rendered;
         mutable std::vector<uint8_t> wav;
+        mutable std::atomic<bool> done{false};
     };
     const Entry* find(std::string_view name) const;
     std::map<std::string, Entry, std::less<>> entries_;

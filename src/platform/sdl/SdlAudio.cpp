@@ -4,10 +4,12 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +32,8 @@ int mixerVolume(float level) {
 
 }  // namespace
 
+// The music calls of the game thread and the worker's start of a song it has just rendered go
+// through one lock, so that a song asked for and then stopped never starts late.
 struct SdlAudio::Impl {
     explicit Impl(const ClipBank& bank) : clips(bank) {}
 
@@ -39,10 +43,18 @@ struct SdlAudio::Impl {
         Mix_Chunk* chunk = nullptr;
         std::chrono::steady_clock::time_point lastStart;
     };
-    std::map<std::string, Effect, std::less<>> effects;
+    std::map<std::string, Effect, std::less<>> effects;  // game thread only
+
+    struct WantedSong {
+        std::string name;
+        float volume = 1;
+    };
+    std::mutex musicLock;
+    std::condition_variable wakeWorker;
     std::map<std::string, Mix_Music*, std::less<>> songs;  // streamed from the bank's bytes
-    std::thread renderer;
-    std::atomic<bool> closing{false};
+    std::optional<WantedSong> wanted;  // asked for before it was rendered: the worker starts it
+    std::thread worker;
+    bool closing = false;
 
     bool openDevice() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -60,14 +72,28 @@ struct SdlAudio::Impl {
         return true;
     }
 
-    // Renders every clip ahead of its first play, effects first (they are short and come first).
+    // Renders every clip ahead of its first play, effects first (they are short and come first),
+    // and a song the game is waiting for before any other.
     void renderAhead() {
         std::vector<std::string> names = clips.soundNames();
         for (const auto& song : clips.songNames()) names.push_back(song);
-        renderer = std::thread([this, names] {
-            for (const auto& name : names) {
-                if (closing) return;
+        worker = std::thread([this, names] {
+            size_t next = 0;
+            for (;;) {
+                std::string name;
+                {
+                    std::unique_lock lock(musicLock);
+                    while (next < names.size() && clips.isRendered(names[next])) ++next;
+                    wakeWorker.wait(lock, [&] { return closing || wanted || next < names.size(); });
+                    if (closing) return;
+                    name = wanted ? wanted->name : names[next];
+                }
                 clips.wav(name);
+                std::lock_guard lock(musicLock);
+                if (wanted && wanted->name == name) {
+                    startSong(wanted->name, wanted->volume);
+                    wanted.reset();
+                }
             }
         });
     }
@@ -88,24 +114,30 @@ struct SdlAudio::Impl {
         return effects.emplace(std::string(name), Effect{chunk, {}}).first->second;
     }
 
-    Mix_Music* song(std::string_view name) {
+    // With musicLock held and the song rendered.
+    void startSong(std::string_view name, float volume) {
         auto it = songs.find(name);
-        if (it != songs.end()) return it->second;
-        Mix_Music*& music = songs[std::string(name)];
-        const std::vector<uint8_t>& wav = clips.wav(name);
-        if (wav.empty()) {
-            Log::error("audio: no song named " + std::string(name));
-            return nullptr;
+        if (it == songs.end()) {
+            const std::vector<uint8_t>& wav = clips.wav(name);
+            Mix_Music* music =
+                Mix_LoadMUS_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+            if (!music)
+                Log::error(std::string("audio: cannot load ") + std::string(name) + ": " + Mix_GetError());
+            it = songs.emplace(std::string(name), music).first;
         }
-        music = Mix_LoadMUS_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-        if (!music)
-            Log::error(std::string("audio: cannot load ") + std::string(name) + ": " + Mix_GetError());
-        return music;
+        if (!it->second) return;
+        Mix_VolumeMusic(mixerVolume(volume * musicLevel));
+        if (Mix_PlayMusic(it->second, 1) != 0)
+            Log::error(std::string("audio: cannot play ") + std::string(name) + ": " + Mix_GetError());
     }
 
     void close() {
-        closing = true;
-        if (renderer.joinable()) renderer.join();
+        {
+            std::lock_guard lock(musicLock);
+            closing = true;
+        }
+        wakeWorker.notify_all();
+        if (worker.joinable()) worker.join();
         if (!open) return;
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
@@ -134,6 +166,12 @@ bool SdlAudio::isOpen() const {
     return impl_->open;
 }
 
+bool SdlAudio::musicPlaying() const {
+    if (!impl_->open) return false;
+    std::lock_guard lock(impl_->musicLock);
+    return Mix_PlayingMusic() != 0;
+}
+
 void SdlAudio::playEffect(std::string_view clip, float volume) {
     if (!impl_->open) return;
     Impl::Effect& effect = impl_->effect(clip);
@@ -148,22 +186,34 @@ void SdlAudio::stopEffects() {
     if (impl_->open) Mix_HaltChannel(-1);
 }
 
+// A song not yet rendered starts once the worker has it, without holding up the frame.
 void SdlAudio::playMusic(std::string_view song, float volume) {
     if (!impl_->open) return;
+    std::lock_guard lock(impl_->musicLock);
     Mix_HaltMusic();
-    Mix_Music* music = impl_->song(song);
-    if (!music) return;
-    Mix_VolumeMusic(mixerVolume(volume * musicLevel));
-    if (Mix_PlayMusic(music, 1) != 0)
-        Log::error(std::string("audio: cannot play ") + std::string(song) + ": " + Mix_GetError());
+    impl_->wanted.reset();
+    if (!impl_->clips.contains(song)) {
+        Log::error("audio: no song named " + std::string(song));
+    } else if (impl_->clips.isRendered(song)) {
+        impl_->startSong(song, volume);
+    } else {
+        impl_->wanted = Impl::WantedSong{std::string(song), volume};
+        impl_->wakeWorker.notify_all();
+    }
 }
 
 void SdlAudio::setMusicVolume(float volume) {
-    if (impl_->open) Mix_VolumeMusic(mixerVolume(volume * musicLevel));
+    if (!impl_->open) return;
+    std::lock_guard lock(impl_->musicLock);
+    if (impl_->wanted) impl_->wanted->volume = volume;
+    Mix_VolumeMusic(mixerVolume(volume * musicLevel));
 }
 
 void SdlAudio::stopMusic() {
-    if (impl_->open) Mix_HaltMusic();
+    if (!impl_->open) return;
+    std::lock_guard lock(impl_->musicLock);
+    impl_->wanted.reset();
+    Mix_HaltMusic();
 }
 
 }  // namespace hr

@@ -25,6 +25,8 @@ class SdlAudio : public AudioOutput {
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool isOpen() const;
+    // Whether a song sounds now (one asked for may still be rendering).
+    bool musicPlaying() const;
 
     void playEffect(std::string_view clip, float volume) override;
     void stopEffects() override;
