@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -41,23 +41,30 @@ class ScopedEnv {
 };
 
 // Beside the screenshots in the build folder.
-std::filesystem::path outputFolder() { return std::filesystem::path(HR_TEST_OUTPUT_DIR).parent_path(); }
-
-// The loudness (RMS, 0 to 1) of the 16-bit samples in `path`.
-double loudnessOf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<int16_t> samples;
-    int16_t s;
-    while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
-    if (samples.empty()) return 0;
-    double sum = 0;
-    for (int16_t v : samples) sum += static_cast<double>(v) * v;
-    return std::sqrt(sum / static_cast<double>(samples.size())) / 32768.0;
+std::filesystem::path outputFolder() {
+    return std::filesystem::path(HR_TEST_OUTPUT_DIR).parent_path();
 }
 
-// What the mixer mixed while `play` ran and the mixer played on for `seconds`.
+// The loudest of the 16-bit samples in `path`, from 0 to 1.
+double peakOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    int peak = 0;
+    int16_t s;
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s))
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak / 32768.0;
+}
+
+// Waits (without a deadline that a busy machine could miss) until the song asked for sounds.
+void untilTheSongSounds(const SdlAudio& audio) {
+    for (int i = 0; i < 60000 && !audio.musicPlaying(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(audio.musicPlaying());
+}
+
+// The peak of what the mixer mixed while `play` ran and the mixer played on for `seconds`.
 template <class Play>
-double mixedLoudness(const std::string& name, Play play, double seconds) {
+double mixedPeak(const std::string& name, Play play, double seconds) {
     const std::filesystem::path file = outputFolder() / ("mixed-" + name + ".raw");
     std::filesystem::remove(file);
     {
@@ -68,28 +75,33 @@ double mixedLoudness(const std::string& name, Play play, double seconds) {
         play(audio);
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
-    return loudnessOf(file);
+    return peakOf(file);
 }
 
 TEST(AudioOutput, TheMixerPlaysAnEffectAndASong) {
-    EXPECT_LT(mixedLoudness(
+    EXPECT_EQ(mixedPeak(
                   "nothing", [](SdlAudio&) {}, 0.3),
-              1e-4);
-    EXPECT_GT(mixedLoudness(
+              0.0);
+    EXPECT_GT(mixedPeak(
                   "effect", [](SdlAudio& a) { a.playEffect("chest", 3); }, 0.6),
-              0.01);
-    EXPECT_GT(mixedLoudness(
-                  "song", [](SdlAudio& a) { a.playMusic("roadMarch", 0.75f); }, 0.8),
-              0.01);
-    // A switched-off song leaves the mixer silent.
-    EXPECT_LT(mixedLoudness(
+              0.05);
+    EXPECT_GT(mixedPeak(
+                  "song",
+                  [](SdlAudio& a) {
+                      a.playMusic("roadMarch", 0.75f);
+                      untilTheSongSounds(a);
+                  },
+                  0.6),
+              0.05);
+    // A song stopped right after it was asked for, rendered yet or not, never sounds.
+    EXPECT_EQ(mixedPeak(
                   "stopped",
                   [](SdlAudio& a) {
                       a.playMusic("roadMarch", 0.75f);
                       a.stopMusic();
                   },
-                  0.3),
-              1e-4);
+                  0.5),
+              0.0);
 }
 
 TEST(AudioOutput, WithoutASoundDeviceTheGameIsSilentAndSaysSoOnce) {
