@@ -268,8 +268,13 @@ bool DataManager::loadSaveText(std::string_view text, std::string* whyNot) {
         return false;
     }
     if (candidate.onTutNum == kNoStep) {
-        *whyNot = "the save data is not a save record: it has no onTutNum";
-        return false;
+        // The mark is also a step a record can hold: only a record without the key is refused.
+        std::string ignored;
+        const auto object = parseFlatJsonObject(decoded.json, &ignored);
+        if (!object || !object->find("onTutNum")) {
+            *whyNot = "the save data is not a save record: it has no onTutNum";
+            return false;
+        }
     }
     // A damaged inner record would come back as a new game state on a finished tutorial, and the
     // next save would overwrite the player's progress with it.

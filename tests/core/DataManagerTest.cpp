@@ -5,6 +5,8 @@
 #include "core/DataManager.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 #include <unistd.h>
 
 #include <filesystem>
@@ -308,6 +310,17 @@ TEST_F(DataManagerTest, AnUnreadableSaveIsKeptAsideAndTheGameStartsAsANewPlayer)
         ASSERT_EQ(kept.size(), 1u) << c.what;
         EXPECT_EQ(readFile(kept[0]), c.text) << c.what;
         EXPECT_FALSE(PreferencesStore(folder).hasKey("UserData")) << c.what;
+    }
+}
+
+TEST(DataManagerRecord, EveryTutorialStepASaveCanHoldReadsBack) {
+    for (int step : {INT_MIN, -1, 0, 1, DataManager::tutorialFinished, INT_MAX}) {
+        DataManager saved;
+        saved.onTutNum = step;
+        DataManager loaded;
+        std::string whyNot;
+        EXPECT_TRUE(loaded.loadSaveText(saved.saveText(), &whyNot)) << step << ": " << whyNot;
+        EXPECT_EQ(loaded.onTutNum, step);
     }
 }
 
