@@ -77,6 +77,19 @@ bool same(const T& a, const T& b) {
         return a == b;
 }
 
+template <class T>
+std::string shown(const T& value) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        return "\"" + value + "\"";
+    } else if constexpr (std::is_floating_point_v<T>) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.17g (%a)", static_cast<double>(value), static_cast<double>(value));
+        return text;
+    } else {
+        return std::to_string(value);
+    }
+}
+
 // Every field of `decoded` is what the format makes of the same field of `original`; the
 // record's texts nested in other records are compared as records, by the caller.
 template <class Record>
@@ -88,7 +101,8 @@ void expectSame(const Record& original, const Record& decoded, std::span<const h
                 using T = std::remove_cvref_t<decltype(original.*member)>;
                 if (skipTexts && std::is_same_v<T, std::string>) return;
                 if (!same(asSaved(original.*member), decoded.*member))
-                    fail(std::string(recordName) + "." + std::string(field.name));
+                    fail(std::string(recordName) + "." + std::string(field.name) + ": " +
+                         shown(original.*member) + " came back as " + shown(decoded.*member));
             },
             field.member);
 }

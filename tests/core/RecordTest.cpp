@@ -239,5 +239,15 @@ TEST(GameStateRecord, AcceptsNumbersInEveryFormTheyCanTake) {
     EXPECT_EQ(g.skillCooldown3, std::numeric_limits<float>::max());
 }
 
+TEST(GameStateRecord, NegativeZeroKeepsItsSign) {
+    GameManager saved;
+    saved.baseEnemyHp = -0.0;
+    saved.settings2xSpeed = -0.0f;
+    GameManager loaded;
+    ASSERT_TRUE(loaded.loadData(saved.saveData()));
+    EXPECT_TRUE(std::signbit(loaded.baseEnemyHp));
+    EXPECT_TRUE(std::signbit(loaded.settings2xSpeed));
+}
+
 }  // namespace
 }  // namespace hr

@@ -139,9 +139,17 @@ inline bool convert(const FlatJsonValue& v, int& out) {
     return false;
 }
 
+// "-0", which the writer gives a floating field holding negative zero, is the whole number 0 to
+// the reader: the field keeps the sign it was written with.
+inline bool isNegativeZero(const FlatJsonValue& v) {
+    return v.kind == FlatJsonValue::Kind::Integer && v.integer == 0 && v.text.starts_with('-');
+}
+
 inline bool convert(const FlatJsonValue& v, float& out) {
     switch (v.kind) {
-        case FlatJsonValue::Kind::Integer: out = static_cast<float>(v.integer); return true;
+        case FlatJsonValue::Kind::Integer:
+            out = isNegativeZero(v) ? -0.0f : static_cast<float>(v.integer);
+            return true;
         case FlatJsonValue::Kind::Unsigned: out = static_cast<float>(v.unsignedInteger); return true;
         case FlatJsonValue::Kind::Float: {
             // Read the number's own text as a float: going through double first could round twice.
@@ -158,7 +166,9 @@ inline bool convert(const FlatJsonValue& v, float& out) {
 
 inline bool convert(const FlatJsonValue& v, double& out) {
     switch (v.kind) {
-        case FlatJsonValue::Kind::Integer: out = static_cast<double>(v.integer); return true;
+        case FlatJsonValue::Kind::Integer:
+            out = isNegativeZero(v) ? -0.0 : static_cast<double>(v.integer);
+            return true;
         case FlatJsonValue::Kind::Unsigned: out = static_cast<double>(v.unsignedInteger); return true;
         case FlatJsonValue::Kind::Float: out = v.floating; return std::isfinite(out);
         default: return false;
