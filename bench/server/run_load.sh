@@ -53,8 +53,9 @@ port=$(cat "$work/port")
 echo "server on port $port, pinned to cores $server_cores; load on cores $load_cores"
 # PERF_OUT=file records a CPU profile of the server with call graphs (PERF_SECONDS long, from
 # PERF_DELAY seconds after the load starts, which should fall in the measured window).
+# PERF_EVENT=sched:sched_switch records where its threads leave their cores instead (waits).
 if [ -n "${PERF_OUT:-}" ]; then
-  (sleep "${PERF_DELAY:-12}"; perf record -e cpu-clock ${PERF_CALL_GRAPH:--g} -p "$server_pid" -o "$PERF_OUT" -- \
+  (sleep "${PERF_DELAY:-12}"; perf record -e "${PERF_EVENT:-cpu-clock}" ${PERF_CALL_GRAPH:--g} -p "$server_pid" -o "$PERF_OUT" -- \
     sleep "${PERF_SECONDS:-5}" >/dev/null 2>&1) &
   perf_pid=$!
 fi

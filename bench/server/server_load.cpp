@@ -55,6 +55,9 @@ struct Options {
         only;  // one kind of call alone ("save", "time", "titledata", "stats", "tourn"), for profiling
     int serverPid = 0;  // when given, the server's CPU time over the measured window is reported
     double timelineStep = 0;  // when given, the calls' latency per step of this many seconds
+    // When given, every measured call's latency in ms goes to this file, one a line, so that a
+    // script running several loads at once can report the percentiles of all of them together.
+    std::string latenciesFile;
 };
 
 enum Kind { Save, Time, TitleData, Statistics, TournamentScore, KindCount };
@@ -270,6 +273,8 @@ int main(int argc, char** argv) {
             o.timelineStep = std::atof(value);
         else if (flag == "--server-pid")
             o.serverPid = std::atoi(value);
+        else if (flag == "--latencies")
+            o.latenciesFile = value;
         else {
             std::fprintf(stderr, "unknown flag %s\n", flag.c_str());
             return 2;
@@ -327,6 +332,10 @@ int main(int argc, char** argv) {
         std::printf("%-32s %10zu %9.2f %9.2f %9.2f %8llu\n", kKindNames[k], n, percentile(merged, 0.5),
                     percentile(merged, 0.99), percentile(merged, 0.999),
                     static_cast<unsigned long long>(kindErrors));
+    }
+    if (!o.latenciesFile.empty()) {
+        std::ofstream out(o.latenciesFile);
+        for (double ms : all) out << ms << '\n';
     }
     std::map<int, uint64_t> errorsByStatus;
     for (auto& r : results)

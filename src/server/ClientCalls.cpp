@@ -313,11 +313,12 @@ void BackendService::updatePlayerStatistics(const Caller& caller, RequestFields&
             changed->clear();  // a batch that is run again runs its writes again
             const int64_t now = unixSecondsNow();
             definitions_.revalidate(c);
+            std::vector<records::ValueToWrite> values;
             for (const auto& [name, written] : updates) {
                 const records::StatisticDefinition def = definitions_.definitionOf(c, caller.titleId, name, now);
-                writeStatisticValue(*leaderboards_, c, def.id, def.versionAt(now), caller.playerRef, def.aggregation,
-                                    written, nextReachOrder(), *changed);
+                values.push_back({def.id, def.versionAt(now), def.aggregation, written, nextReachOrder()});
             }
+            writeStatisticValues(*leaderboards_, c, caller.playerRef, values, *changed);
             return okReplyOfText("{}");
         },
         [this, changed, respond = std::move(respond)](Reply reply) {

@@ -49,6 +49,11 @@ void writeStatisticValue(Leaderboards& boards, SqlConnection& c, int64_t statist
                          int64_t playerRef, Aggregation aggregation, int64_t written, int64_t reachOrder,
                          std::vector<CommittedValue>& changed);
 
+// The values of one statistics call of one player, each as writeStatisticValue writes it; on
+// PostgreSQL, whose boards keep nothing, all in one statement.
+void writeStatisticValues(Leaderboards& boards, SqlConnection& c, int64_t playerRef,
+                          const std::vector<records::ValueToWrite>& values, std::vector<CommittedValue>& changed);
+
 std::unique_ptr<Leaderboards> makeLeaderboards(Database& database);
 std::unique_ptr<Leaderboards> makeSqlLeaderboards();
 std::unique_ptr<Leaderboards> makeMemoryLeaderboards(Database& database);

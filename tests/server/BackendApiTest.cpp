@@ -403,6 +403,35 @@ TEST_P(BackendTest, AggregationAndVersionResets) {
     EXPECT_EQ(value("Total", {{"Version", 0}}).data["Leaderboard"][0]["StatValue"], 8);  // last season kept
 }
 
+// A call of several statistics combines each value by its own statistic's aggregation, as a
+// call of each alone would; one naming a statistic twice applies both values in order.
+TEST_P(BackendTest, OneCallOfSeveralStatisticsCombinesEachByItsOwnAggregation) {
+    for (auto [name, aggregation] : {std::pair{"Best", "Max"}, {"Total", "Sum"}, {"High", "Sum"}})
+        ASSERT_EQ(admin("CreatePlayerStatisticDefinition", {{"StatisticName", name}, {"AggregationMethod", aggregation}})
+                      .http,
+                  200);
+    const std::string ticket = server().newPlayer(title_, "many-at-once").first;
+    auto post = [&](std::vector<std::pair<std::string, int64_t>> values) {
+        json list = json::array();
+        for (const auto& [name, value] : values) list.push_back({{"StatisticName", name}, {"Value", value}});
+        CallResult r = server().call("/Client/UpdatePlayerStatistics", {{"Statistics", list}}, ticket);
+        ASSERT_EQ(r.http, 200) << r.error;
+    };
+    post({{"Best", 5}, {"Total", 5}, {"Plain", 5}, {"High", 2147483000}});
+    post({{"Best", 3}, {"Total", 3}, {"Plain", 3}, {"High", 1000}});
+    post({{"Total", 1}, {"Total", 1}, {"Best", 4}, {"Best", 7}});
+    struct Case {
+        const char* name;
+        int64_t stored;
+    };
+    for (const Case& c : {Case{"Best", 7}, Case{"Total", 10}, Case{"Plain", 3}, Case{"High", 2147483647}}) {
+        CallResult board =
+            server().call("/Client/GetLeaderboard", {{"StatisticName", c.name}, {"StartPosition", 0}}, ticket);
+        ASSERT_EQ(board.data["Leaderboard"].size(), 1u) << c.name;
+        EXPECT_EQ(board.data["Leaderboard"][0]["StatValue"], c.stored) << c.name;
+    }
+}
+
 // ---- Admin, rate limit, bans ----
 
 TEST_P(BackendTest, AdminCallsNeedTheServersSecretKey) {

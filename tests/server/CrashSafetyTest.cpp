@@ -1,9 +1,10 @@
 // Stopping the server in the middle of a stream of saves: by kill -9 (a crash) and by SIGTERM
-// (a graceful shutdown). Afterwards every save the server acknowledged must be there, and the
-// SQLite file must check clean.
+// (a graceful shutdown), on SQLite and on PostgreSQL. Afterwards every save the server
+// acknowledged must be there, and an SQLite file must check clean.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "platform/net/HttpClient.h"
@@ -31,11 +32,22 @@ std::string integrityCheck(const std::string& path) {
     return result;
 }
 
-class CrashSafetyTest : public ::testing::TestWithParam<StopBy> {};
+struct Stop {
+    StopBy by;
+    bool postgres;
+};
+
+class CrashSafetyTest : public ::testing::TestWithParam<Stop> {};
 
 TEST_P(CrashSafetyTest, EveryAcknowledgedSaveSurvivesTheStop) {
+    std::string postgresUrl;
+    if (GetParam().postgres) {
+        const char* url = std::getenv("HR_TEST_POSTGRES_URL");
+        if (!url || !*url) GTEST_SKIP() << "HR_TEST_POSTGRES_URL is not set (scripts/with-postgres.sh sets it)";
+        postgresUrl = url;
+    }
     const std::string title = uniqueTitle();
-    ServerProcess server({title}, {"--rate-burst", "100000", "--rate-limit", "100000"}, "");
+    ServerProcess server({title}, {"--rate-burst", "100000", "--rate-limit", "100000"}, postgresUrl);
     server.start();
     std::vector<std::string> tickets;
     for (int p = 0; p < kPlayers; ++p)
@@ -61,7 +73,7 @@ TEST_P(CrashSafetyTest, EveryAcknowledgedSaveSurvivesTheStop) {
     while (totalAcknowledged < kAcknowledgedBeforeStop)
         if (client.poll() == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
 
-    if (GetParam() == StopBy::Kill9) {
+    if (GetParam().by == StopBy::Kill9) {
         server.kill9();
     } else {
         EXPECT_EQ(server.terminate(), 0);
@@ -77,12 +89,17 @@ TEST_P(CrashSafetyTest, EveryAcknowledgedSaveSurvivesTheStop) {
         EXPECT_LE(stored, sent[p]);
     }
     server.kill9();
-    EXPECT_EQ(integrityCheck(server.sqlitePath()), "ok");
+    if (!GetParam().postgres) {
+        EXPECT_EQ(integrityCheck(server.sqlitePath()), "ok");
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stop, CrashSafetyTest, ::testing::Values(StopBy::Kill9, StopBy::Sigterm),
+INSTANTIATE_TEST_SUITE_P(Stop, CrashSafetyTest,
+                         ::testing::Values(Stop{StopBy::Kill9, false}, Stop{StopBy::Sigterm, false},
+                                           Stop{StopBy::Kill9, true}),
                          [](const auto& param) {
-                             return param.param == StopBy::Kill9 ? "Kill9" : "Sigterm";
+                             return std::string(param.param.by == StopBy::Kill9 ? "Kill9" : "Sigterm") +
+                                    (param.param.postgres ? "PostgreSQL" : "SQLite");
                          });
 
 }  // namespace

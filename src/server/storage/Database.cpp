@@ -2,7 +2,9 @@
 
 #include <future>
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include "platform/Log.h"
 #include "server/storage/Schema.h"
@@ -26,7 +28,7 @@ Database::Database(std::string location, size_t maxBatch)
         // write queued behind it when the writer does it. So the writer never checkpoints on
         // its own; a thread of its own copies the WAL while the writer goes on. That alone
         // never lets the WAL start over (new frames keep arriving while it copies), so once the
-        // WAL passes 16 MB the checkpoint thread asks the writer, between two batches, for a
+        // WAL passes 64 MB the checkpoint thread asks the writer, between two batches, for a
         // last checkpoint of the few frames still left: cheap, and the next write restarts the
         // WAL from its beginning.
         writer_->executeScript("PRAGMA wal_autocheckpoint=0");
@@ -100,12 +102,28 @@ void Database::stop() {
 namespace {
 // Answers (busy, frames in the WAL, frames copied into the database).
 const SqlStatement kCheckpoint("PRAGMA wal_checkpoint(PASSIVE)");
-constexpr int64_t kWalRestartFrames = 4096;  // 16 MB of 4 KB pages
-// The writer's own checkpoint syncs the files, and every write waits meanwhile; asked only once
-// the checkpoint thread has left it this few frames to copy, it is over soonest. Past four times
-// the size it is asked anyway, so that a steady stream of writes cannot grow the WAL for ever.
+// The writer's own checkpoint syncs the files (three syncs of a few pages, a few milliseconds on a
+// real disk), and every write waits meanwhile; asked only once the checkpoint thread has left it
+// this few frames to copy, it is over soonest. Under the game's full load the WAL reaches 64 MB
+// in about two seconds (16 MB made it four such waits a second). Past four times the size it is
+// asked anyway, so that a steady stream of writes cannot grow the WAL for ever.
+constexpr int64_t kWalRestartFrames = 16384;  // 64 MB of 4 KB pages
 constexpr int64_t kWalRestartLeftOver = 64;
 constexpr int64_t kWalForcedRestartFrames = 4 * kWalRestartFrames;
+}  // namespace
+
+namespace {
+// SQLite syncs the database file only in a checkpoint that copies the whole WAL, which here is
+// the writer's short one: the pages that every earlier checkpoint copied would all be written out
+// in that sync (30-70 ms on a real disk, while every write waits). And that checkpoint first syncs
+// the WAL written since the last one. Both are synced here instead, off the writer's path, so that
+// the writer's own syncs find only its last few pages to write.
+void syncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;  // no WAL at the moment: nothing to sync
+    if (::fdatasync(fd) != 0) Log::error("event=database_sync_failed");
+    ::close(fd);
+}
 }  // namespace
 
 void Database::checkpointLoop() {
@@ -130,12 +148,21 @@ void Database::checkpointLoop() {
                 const int64_t walFrames = rows.empty() ? 0 : rows.front().integer(1);
                 const int64_t copied = rows.empty() ? 0 : rows.front().integer(2);
                 const int64_t leftOver = walFrames - copied;
+                // A restarted WAL counts from nothing again.
+                const int64_t copiedNow = copied >= lastCopied ? copied - lastCopied : copied;
                 const bool overSize = walFrames > kWalRestartFrames;
-                if ((overSize && leftOver <= kWalRestartLeftOver) || walFrames > kWalForcedRestartFrames)
+                if (copiedNow > 0) syncFile(location_);
+                // The writer is asked once a round copied and synced only a few frames, so that
+                // few arrived meanwhile as well.
+                const bool nearlyDone = leftOver <= kWalRestartLeftOver && copiedNow <= kWalRestartLeftOver;
+                const bool restart = (overSize && nearlyDone) || walFrames > kWalForcedRestartFrames;
+                if (restart) {
+                    syncFile(location_ + "-wal");
                     walRestartWanted_ = true;
+                }
                 // Past the size the checkpoints run back to back while they get on, until only a
                 // few frames are left for the writer; never while idle or held up by a reader.
-                catchingUp = overSize && leftOver > kWalRestartLeftOver && copied != lastCopied;
+                catchingUp = overSize && !restart && copiedNow > 0;
                 lastCopied = copied;
             }
         } catch (const std::exception& e) {

@@ -95,6 +95,22 @@ const SqlStatement kFindValue(
 // RETURNING costs SQLite a temporary table per statement, so only writes whose stored value
 // is wanted ask for it.
 #define HR_AND_READ " RETURNING value, reach_order"
+// The three statements above as one, the aggregation given with each value (0 Last, 1 Max,
+// 2 Sum). PostgreSQL's unnest turns the arrays into rows.
+const SqlStatement kWriteValues(
+    "WITH given AS (SELECT * FROM unnest($2::bigint[], $3::bigint[], $4::bigint[], $5::bigint[], $6::int[]) "
+    "AS g(statistic_id, version, value, reach_order, aggregation)) "
+    "INSERT INTO statistic_values AS s (statistic_id, version, player_ref, value, reach_order) "
+    "SELECT statistic_id, version, $1, value, reach_order FROM given "
+    "ON CONFLICT (statistic_id, version, player_ref) DO UPDATE SET "
+    "value = CASE WHEN (SELECT aggregation FROM given g WHERE g.statistic_id = excluded.statistic_id AND g.version = excluded.version) = 2 "
+    "THEN LEAST(2147483647, GREATEST(-2147483648, s.value + excluded.value)) ELSE excluded.value END, "
+    "reach_order = excluded.reach_order "
+    "WHERE CASE (SELECT aggregation FROM given g WHERE g.statistic_id = excluded.statistic_id AND g.version = excluded.version) "
+    "WHEN 0 THEN excluded.value <> s.value "
+    "WHEN 1 THEN excluded.value > s.value "
+    "ELSE excluded.value <> 0 AND (s.value < 2147483647 OR excluded.value < 0) "
+    "AND (s.value > -2147483648 OR excluded.value > 0) END");
 const SqlStatement kWriteLastValue(HR_LAST_VALUE);
 const SqlStatement kWriteMaxValue(HR_MAX_VALUE);
 const SqlStatement kWriteSumValue(HR_SUM_VALUE);
@@ -306,6 +322,33 @@ std::optional<StatisticValue> writeValueAndRead(SqlConnection& c, int64_t statis
     auto rows = c.query(statement, {statisticId, version, playerRef, written, reachOrder});
     if (rows.empty()) return std::nullopt;
     return StatisticValue{rows.front().integer(0), rows.front().integer(1)};
+}
+
+void writeValues(SqlConnection& c, int64_t playerRef, const std::vector<ValueToWrite>& values) {
+    // PostgreSQL's array literals: {1,2,3}.
+    auto array = [&values](auto field) {
+        std::string text = "{";
+        for (const ValueToWrite& v : values) {
+            if (text.size() > 1) text += ',';
+            text += std::to_string(field(v));
+        }
+        return text + "}";
+    };
+    c.execute(kWriteValues,
+              {playerRef, array([](const ValueToWrite& v) { return v.statisticId; }),
+               array([](const ValueToWrite& v) { return v.version; }),
+               array([](const ValueToWrite& v) { return v.written; }),
+               array([](const ValueToWrite& v) { return v.reachOrder; }),
+               array([](const ValueToWrite& v) -> int64_t {
+                   switch (v.aggregation) {
+                       case Aggregation::Max:
+                           return 1;
+                       case Aggregation::Sum:
+                           return 2;
+                       default:
+                           return 0;
+                   }
+               })});
 }
 
 std::vector<std::pair<int64_t, StatisticValue>> listValues(SqlConnection& c, int64_t statisticId, int64_t version) {

@@ -123,6 +123,18 @@ bool writeValue(SqlConnection& c, int64_t statisticId, int64_t version, int64_t 
 std::optional<StatisticValue> writeValueAndRead(SqlConnection& c, int64_t statisticId, int64_t version,
                                                 int64_t playerRef, Aggregation aggregation, int64_t written,
                                                 int64_t reachOrder);
+// One value of a statistics call, for writeValues.
+struct ValueToWrite {
+    int64_t statisticId = 0;
+    int64_t version = 0;
+    Aggregation aggregation = Aggregation::Last;
+    int64_t written = 0;
+    int64_t reachOrder = 0;
+};
+// PostgreSQL only: every value of one player's call as writeValue would write each, in one
+// statement, so that a call of eight statistics is one round trip instead of eight. Each
+// statistic version may appear once.
+void writeValues(SqlConnection& c, int64_t playerRef, const std::vector<ValueToWrite>& values);
 // Every player's value in one version, in no order.
 std::vector<std::pair<int64_t, StatisticValue>> listValues(SqlConnection& c, int64_t statisticId, int64_t version);
 // Ranked best first; equal values in the order they were reached.

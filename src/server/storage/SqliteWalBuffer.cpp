@@ -233,7 +233,96 @@ int walDeviceCharacteristics(sqlite3_file* file) {
     return wal(file)->real->pMethods->xDeviceCharacteristics(wal(file)->real);
 }
 
+// The database file itself is SQLite's own but for one call. A checkpoint that copies the whole
+// WAL truncates the file to the database's size before it syncs it, nearly always to the size it
+// already has; on ext4 that is still a truncation (a journal handle, and the preallocated blocks
+// dropped) which the sync must then commit, several milliseconds while every write waits for the
+// writer's checkpoint. A truncation to the file's own size changes nothing and is skipped.
+struct DatabaseFile {
+    sqlite3_file base;  // first; its methods are databaseMethods
+    sqlite3_file* real;
+};
+sqlite3_io_methods databaseMethods;
+
+sqlite3_file* realOf(sqlite3_file* file) {
+    return reinterpret_cast<DatabaseFile*>(file)->real;
+}
+
+int databaseTruncate(sqlite3_file* file, sqlite3_int64 size) {
+    sqlite3_file* real = realOf(file);
+    sqlite3_int64 current = 0;
+    if (real->pMethods->xFileSize(real, &current) == SQLITE_OK && current == size) return SQLITE_OK;
+    return real->pMethods->xTruncate(real, size);
+}
+
+void fillDatabaseMethods(const sqlite3_io_methods& real) {
+    databaseMethods = sqlite3_io_methods{};
+    databaseMethods.iVersion = real.iVersion;
+    databaseMethods.xClose = [](sqlite3_file* f) {
+        sqlite3_file* r = realOf(f);
+        return r->pMethods->xClose(r);
+    };
+    databaseMethods.xRead = [](sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
+        return realOf(f)->pMethods->xRead(realOf(f), out, n, at);
+    };
+    databaseMethods.xWrite = [](sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
+        return realOf(f)->pMethods->xWrite(realOf(f), in, n, at);
+    };
+    databaseMethods.xTruncate = databaseTruncate;
+    databaseMethods.xSync = [](sqlite3_file* f, int flags) { return realOf(f)->pMethods->xSync(realOf(f), flags); };
+    databaseMethods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
+        return realOf(f)->pMethods->xFileSize(realOf(f), size);
+    };
+    databaseMethods.xLock = [](sqlite3_file* f, int level) { return realOf(f)->pMethods->xLock(realOf(f), level); };
+    databaseMethods.xUnlock = [](sqlite3_file* f, int level) {
+        return realOf(f)->pMethods->xUnlock(realOf(f), level);
+    };
+    databaseMethods.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+        return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
+    };
+    databaseMethods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+        return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
+    };
+    databaseMethods.xSectorSize = [](sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); };
+    databaseMethods.xDeviceCharacteristics = [](sqlite3_file* f) {
+        return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
+    };
+    databaseMethods.xShmMap = [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+        return realOf(f)->pMethods->xShmMap(realOf(f), region, size, extend, out);
+    };
+    databaseMethods.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
+        return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags);
+    };
+    databaseMethods.xShmBarrier = [](sqlite3_file* f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); };
+    databaseMethods.xShmUnmap = [](sqlite3_file* f, int deleteFlag) {
+        return realOf(f)->pMethods->xShmUnmap(realOf(f), deleteFlag);
+    };
+    databaseMethods.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+        return realOf(f)->pMethods->xFetch(realOf(f), at, n, out);
+    };
+    databaseMethods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* page) {
+        return realOf(f)->pMethods->xUnfetch(realOf(f), at, page);
+    };
+}
+
+int openDatabaseFile(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* d = reinterpret_cast<DatabaseFile*>(file);
+    d->base.pMethods = nullptr;
+    d->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + sizeof(BufferedWal));
+    const int rc = baseVfs->xOpen(baseVfs, name, d->real, flags, outFlags);
+    if (rc != SQLITE_OK) {
+        if (d->real->pMethods) d->real->pMethods->xClose(d->real);
+        return rc;
+    }
+    // Every file of the base VFS has the same methods; they are known from the first one opened.
+    static std::once_flag filled;
+    std::call_once(filled, [&] { fillDatabaseMethods(*d->real->pMethods); });
+    d->base.pMethods = &databaseMethods;
+    return SQLITE_OK;
+}
+
 int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    if (flags & SQLITE_OPEN_MAIN_DB) return openDatabaseFile(name, file, flags, outFlags);
     if (!(flags & SQLITE_OPEN_WAL)) return baseVfs->xOpen(baseVfs, name, file, flags, outFlags);
     auto* w = new (file) BufferedWal{};
     w->base.pMethods = nullptr;

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Several heroes-road-server processes on one PostgreSQL, as an operator scales out:
+#   bench/server/run_pg_scaleout.sh PROCESSES [load arguments]
+#   bench/server/run_pg_scaleout.sh 4 --players 5000 --speedup 5.4545 --duration 30
+# A throw-away cluster from Debian's postgresql (fsync and synchronous_commit on, as run in
+# production) on the machine's own disk (PG_DIR, /tmp unless given), PostgreSQL on cores of its
+# own (PG_CORES, 0-3), each server process on two cores of its own (SERVER_CORES_EACH=2, from the
+# core after PostgreSQL's on) and one load tool per process, with players of its own (a title per
+# process), on the cores left (LOAD_CORES to choose). The load arguments are each tool's, so the
+# total offered is PROCESSES times one tool's. The summary gives the total throughput and p50/p99
+# over every call of every process, and PostgreSQL's CPU and the disk's utilisation over the
+# measured window beside them.
+set -euo pipefail
+processes=${1:?usage: $0 PROCESSES [load arguments]}
+shift
+build=${BUILD:-build/release}
+server="$(realpath "$build/src/server/heroes-road-server")"
+load="$(realpath "$build/bench/server/hr_server_load")"
+source "$(dirname "$0")/cores.sh"
+
+pg_bin=""
+for candidate in /usr/lib/postgresql/*/bin; do [ -x "$candidate/initdb" ] && pg_bin="$candidate"; done
+[ -n "$pg_bin" ] || { echo "run_pg_scaleout: needs Debian's postgresql" >&2; exit 1; }
+as_pg=()
+[ "$(id -u)" -eq 0 ] && as_pg=(runuser -u postgres --)
+
+work=$(mktemp -d "${PG_DIR:-/tmp}/hr-pg-scaleout-XXXXXX")
+chmod 755 "$work"
+[ "$(id -u)" -eq 0 ] && chown postgres "$work"
+server_pids=()
+cleanup() {
+  for pid in "${server_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${server_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$work/data" -m immediate -w stop >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Cores: PostgreSQL's, then two per server process, then the load's.
+pg_cores=${PG_CORES:-0-3}
+each=${SERVER_CORES_EACH:-2}
+first_server_core=$(($(expand_cores "$pg_cores" | tr ' ' '\n' | sort -n | tail -1) + 1))
+server_cores=()
+for ((i = 0; i < processes; i++)); do
+  a=$((first_server_core + i * each))
+  server_cores+=("$a-$((a + each - 1))")
+done
+last_server_core=$((first_server_core + processes * each - 1))
+load_cores=${LOAD_CORES:-$((last_server_core + 1))-$(($(nproc) - 1))}
+if [ "$last_server_core" -ge $(($(nproc) - 1)) ]; then
+  echo "run_pg_scaleout: $processes processes on $each cores each leave no core for the load" >&2
+  exit 1
+fi
+
+# The cluster as an operator runs it: every commit synced before it is acknowledged. Sized for
+# this benchmark's machine: see the operator guide for what each setting does.
+"${as_pg[@]}" "$pg_bin/initdb" -D "$work/data" -U hr --auth=trust -E UTF8 --locale=C >"$work/initdb.log" 2>&1
+taskset -c "$pg_cores" "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$work/data" -l "$work/postgres.log" -w -o \
+  "-k $work -c listen_addresses='' -c fsync=on -c synchronous_commit=on -c max_connections=200 \
+   -c shared_buffers=${PG_SHARED_BUFFERS:-1GB} -c max_wal_size=4GB -c checkpoint_timeout=15min \
+   -c wal_buffers=64MB" start >/dev/null
+"${as_pg[@]}" "$pg_bin/createdb" -h "$work" -U hr heroes_road
+url="postgresql://hr@/heroes_road?host=$work"
+
+titles=()
+for ((i = 1; i <= processes; i++)); do titles+=("LOAD$i"); done
+for title in "${titles[@]}"; do
+  for name in 总波数 击杀敌人 花费的资金（每日） 挑战地图击杀 史诗Boss击杀 兽人部落击杀; do
+    "$server" --db "$url" admin define-statistic "$title" "$name" Sum Day >/dev/null
+  done
+  "$server" --db "$url" admin define-statistic "$title" 最高波数 Last Month >/dev/null
+  "$server" --db "$url" admin define-statistic "$title" 花费的资金（总计） Last Never >/dev/null
+  "$server" --db "$url" admin seed-game-title-data "$title" >/dev/null
+done
+
+for ((i = 0; i < processes; i++)); do
+  taskset -c "${server_cores[$i]}" "$server" --db "$url" --port 0 --port-file "$work/port$i" \
+    --title "${titles[$i]}" --threads "$each" --rate-limit 100 --rate-burst 200 2>"$work/server$i.log" &
+  server_pids+=($!)
+done
+for ((i = 0; i < processes; i++)); do
+  for _ in $(seq 100); do [ -s "$work/port$i" ] && break; sleep 0.1; done
+done
+echo "PostgreSQL on cores $pg_cores; servers on ${server_cores[*]}; load on $load_cores"
+echo "machine load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# PostgreSQL's CPU (the postmaster and every process it started) and the disk's busy time, over
+# the measured window: the load tools start together, log in, warm up, then measure.
+pg_cpu_ticks() {
+  local master
+  master=$(head -1 "$work/data/postmaster.pid")
+  for pid in $master $(cat /proc/"$master"/task/*/children 2>/dev/null); do
+    awk '{sub(/.*\) /, ""); print $12 + $13}' "/proc/$pid/stat" 2>/dev/null || true
+  done | awk '{s += $1} END {print s + 0}'
+}
+disk=$(lsblk -no pkname "$(df --output=source "$work" | tail -1)" 2>/dev/null || true)
+[ -n "$disk" ] || disk=$(basename "$(df --output=source "$work" | tail -1)")
+disk_busy_ms() { awk -v d="$disk" '$3 == d {print $13}' /proc/diskstats; }
+disk_writes() { awk -v d="$disk" '$3 == d {print $8}' /proc/diskstats; }
+
+players=2000 speedup=1 duration=20 warmup=""
+args=("$@")
+for ((a = 0; a + 1 < ${#args[@]}; a += 2)); do
+  case "${args[$a]}" in
+    --players) players=${args[$((a + 1))]} ;;
+    --speedup) speedup=${args[$((a + 1))]} ;;
+    --duration) duration=${args[$((a + 1))]} ;;
+    --warmup) warmup=${args[$((a + 1))]} ;;
+  esac
+done
+[ -n "$warmup" ] || warmup=$(awk -v s="$speedup" 'BEGIN {print 120 / (s > 1 ? s : 1)}')
+setup=$((players / 2000 + 5 > 5 ? players / 2000 + 5 : 5))
+
+load_pids=()
+for ((i = 0; i < processes; i++)); do
+  port=$(cat "$work/port$i")
+  taskset -c "$load_cores" "$load" --url "http://127.0.0.1:$port" --title "${titles[$i]}" \
+    --server-pid "${server_pids[$i]}" --latencies "$work/latencies$i" "$@" >"$work/load$i.txt" &
+  load_pids+=($!)
+done
+sleep "$(awk -v a="$setup" -v b="$warmup" 'BEGIN {print a + b}')"
+cpu0=$(pg_cpu_ticks) busy0=$(disk_busy_ms) writes0=$(disk_writes) t0=$(date +%s.%N)
+sleep "$duration"
+cpu1=$(pg_cpu_ticks) busy1=$(disk_busy_ms) writes1=$(disk_writes) t1=$(date +%s.%N)
+for pid in "${load_pids[@]}"; do wait "$pid"; done
+
+for ((i = 0; i < processes; i++)); do
+  echo "--- process $((i + 1)) (${titles[$i]}, cores ${server_cores[$i]})"
+  grep -E "^all|^throughput|^server CPU|^errors" "$work/load$i.txt"
+done
+echo "=== $processes processes"
+awk '/^throughput:/ {s += $2} END {printf "total throughput: %.0f requests/s\n", s}' "$work"/load*.txt
+sort -n "$work"/latencies* | awk '{v[NR] = $1} END {
+  if (NR == 0) { print "no calls measured"; exit }
+  printf "all calls of all processes: %d, p50 %.2f ms, p99 %.2f ms, p99.9 %.2f ms\n",
+    NR, v[int(NR * 0.5) + 1], v[int(NR * 0.99) + 1], v[int(NR * 0.999) + 1] }'
+ticks=$(getconf CLK_TCK)
+awk -v c="$((cpu1 - cpu0))" -v t="$ticks" -v s0="$t0" -v s1="$t1" -v cores="$(expand_cores "$pg_cores" | wc -w)" \
+  'BEGIN {w = s1 - s0; printf "PostgreSQL CPU over the window: %.2f cores busy of %d\n", c / t / w, cores}'
+awk -v b="$((busy1 - busy0))" -v n="$((writes1 - writes0))" -v s0="$t0" -v s1="$t1" -v d="$disk" \
+  'BEGIN {w = s1 - s0; printf "disk %s (shared with the whole machine): %.0f%% busy, %.0f writes/s\n", d, b / w / 10, n / w}'
+echo "machine load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+for ((i = 0; i < processes; i++)); do
+  errors=$(grep -c '^\[error\]' "$work/server$i.log" || true)
+  [ "$errors" -gt 0 ] && { echo "server $((i + 1)) logged $errors errors:"; grep '^\[error\]' "$work/server$i.log" | sort | uniq -c | sort -rn | head -3; }
+done
+exit 0

@@ -1,0 +1,92 @@
+// The writer's group commit, once per storage engine: writes queued together share one
+// transaction, and one that fails on a database error is undone alone.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <vector>
+
+#include "server/ServerProcess.h"
+#include "server/storage/Database.h"
+
+namespace hr::server::test {
+namespace {
+
+class DatabaseTest : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override {
+        if (GetParam() == "PostgreSQL") {
+            const char* url = std::getenv("HR_TEST_POSTGRES_URL");
+            if (!url || !*url) GTEST_SKIP() << "HR_TEST_POSTGRES_URL is not set (scripts/with-postgres.sh sets it)";
+            location_ = url;
+        } else {
+            folder_ = std::filesystem::temp_directory_path() / ("hr-database-" + uniqueTitle());
+            std::filesystem::create_directories(folder_);
+            location_ = (folder_ / "backend.sqlite").string();
+        }
+    }
+    void TearDown() override {
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+
+    std::string location_;
+    std::filesystem::path folder_;
+};
+
+// Rows of this test, apart per run (the PostgreSQL database is shared by the whole suite).
+const SqlStatement kInsertRow("INSERT INTO batch_test_rows (run, id) VALUES ($1, $2)");
+const SqlStatement kListRows("SELECT id FROM batch_test_rows WHERE run = $1 ORDER BY id");
+
+TEST_P(DatabaseTest, ABatchWithAWriteThatFailsCommitsTheOthersAndAnswersThatOneWithItsError) {
+    Database db(location_);
+    const std::string run = uniqueTitle();
+    auto insert = [run](int64_t id) { return [run, id](SqlConnection& c) { c.execute(kInsertRow, {run, id}); }; };
+    db.writeAndWait([](SqlConnection& c) {
+        c.executeScript("CREATE TABLE IF NOT EXISTS batch_test_rows (run TEXT, id BIGINT, PRIMARY KEY (run, id))");
+    });
+    db.writeAndWait(insert(1));
+    const WriterStats before = db.writerStats();
+
+    // The writer is held by the first write until every other one is queued behind it, so that
+    // those form one batch. Row 1 exists, so the third of them fails on its key; on PostgreSQL
+    // that error also refuses every later statement of the transaction.
+    std::promise<void> holding, allQueued;
+    std::shared_future<void> released = allQueued.get_future().share();
+    db.write(
+        [&holding, released](SqlConnection&) {
+            holding.set_value();
+            released.wait();
+        },
+        [](std::exception_ptr) {});
+    holding.get_future().wait();
+    const std::vector<int64_t> ids = {2, 3, 1, 4, 5};
+    std::vector<std::promise<std::exception_ptr>> results(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        db.write(insert(ids[i]), [&results, i](std::exception_ptr e) { results[i].set_value(e); });
+    allQueued.set_value();
+
+    for (size_t i = 0; i < ids.size(); ++i) {
+        std::exception_ptr error = results[i].get_future().get();
+        if (ids[i] != 1) {
+            EXPECT_FALSE(error) << "row " << ids[i];
+            continue;
+        }
+        ASSERT_TRUE(error);
+        EXPECT_THROW(std::rethrow_exception(error), SqlError);
+    }
+    const WriterStats after = db.writerStats();
+    EXPECT_EQ(after.batches - before.batches, 2u);  // the held write, then all the others together
+    EXPECT_EQ(after.failedCommits, before.failedCommits);
+
+    std::vector<int64_t> stored;
+    for (const SqlRow& row : db.read([&](SqlConnection& c) { return c.query(kListRows, {run}); }))
+        stored.push_back(row.integer(0));
+    EXPECT_EQ(stored, (std::vector<int64_t>{1, 2, 3, 4, 5}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, DatabaseTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& param) { return param.param; });
+
+}  // namespace
+}  // namespace hr::server::test
