@@ -5,6 +5,7 @@
 #include "core/DataManager.h"
 #include "core/Tower.h"
 #include "platform/Show.h"
+#include "platform/ui/UiElement.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Visual.h"
 #include "rewards/SendMsgAndroidUtil.h"
@@ -34,6 +35,7 @@ void TowerManager::refreshAllPlacements() {
 void TowerManager::clickedTowerPlacement(TowerPlacement* placement) {
     DataManager* data = DataManager::Instance;
     const int tutorialStep = data ? data->onTutNum : DataManager::tutorialFinished;
+    bool tutorialAdvanced = false;
     if (tutorialStep == 3) {
         // The tutorial asks for the dungeon's second slot and nothing else.
         if (listPlacementsDungeon.size() < 2 || placement != listPlacementsDungeon[1] || placement == activePlacement)
@@ -43,7 +45,7 @@ void TowerManager::clickedTowerPlacement(TowerPlacement* placement) {
             show(UIManager::Instance->tut3PlacementGlow, false);
         }
         data->onTutNum = 4;
-        if (UIManager::Instance) UIManager::Instance->doTutorial();
+        tutorialAdvanced = true;
     } else if (tutorialStep == 5) {
         return;
     }
@@ -68,6 +70,8 @@ void TowerManager::clickedTowerPlacement(TowerPlacement* placement) {
     }
     refreshAllPlacements();
     updateRangeCircle();
+    // The next step points into the build list, so it comes once the list is open.
+    if (tutorialAdvanced && UIManager::Instance) UIManager::Instance->doTutorial();
 }
 
 void TowerManager::clickedExitButton() {

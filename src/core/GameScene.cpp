@@ -263,7 +263,6 @@ void buildPanelPlaceholders(Scene& s) {
     TowerManager& tm = *TowerManager::Instance;
     GameObject* screens = s.createGroup("Screens");
     for (auto [field, name] : std::initializer_list<std::pair<GameObject**, const char*>>{
-             {&ui.mainMenu, "Main Menu"},
              {&ui.hardModePanel, "Hard Mode Panel"},
              {&ui.chalModePanel, "Challenge Mode Panel"},
              {&ui.defeatPanel, "Defeat Panel"},
@@ -278,8 +277,6 @@ void buildPanelPlaceholders(Scene& s) {
              {&ui.packProButton, "Pack Pro Button"},
              {&ui.packEpicButton, "Pack Epic Button"},
              {&ui.prestigeWhiteBg, "Prestige White Bg"},
-             {&ui.tut3Panel, "Tutorial 3 Panel"},
-             {&ui.tut3PlacementGlow, "Tutorial 3 Placement Glow"},
              {&tm.buildTowerMenu, "Build Tower Menu"},
              {&tm.infoTowerMenu, "Info Tower Menu"},
              {&tm.upgradeTowerMenu, "Upgrade Tower Menu"},

@@ -271,6 +271,7 @@ void SceneLoadManager::loadData() {
     }
     if (g.bountyCurrHp < 0) g.getNewBounty();
 
+    show(ui.eulaPanel, !g.hasAcceptedEULA);
     show(ui.loadingScreen, false);
     gameIsLoaded = true;
     EnemyManager::Instance->needNewWave = true;

@@ -4,6 +4,7 @@
 
 #include "combat/TowerManager.h"
 #include "core/Content.h"
+#include "heroes/FirstHeroUnlock.h"
 #include "heroes/TowerBuildMenu.h"
 #include "heroes/TowerUpgradeMenu.h"
 #include "platform/scene/GameObject.h"
@@ -11,10 +12,15 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElementLink.h"
 #include "platform/ui/UiLoader.h"
+#include "platform/scene/Scene.h"
 #include "progression/ResearchPanel.h"
 #include "ui/DefeatPanel.h"
+#include "ui/LanguagePanel.h"
+#include "ui/MainMenu.h"
 #include "ui/ScreenFade.h"
+#include "ui/SettingsPanel.h"
 #include "ui/SkillBar.h"
+#include "ui/Tutorial.h"
 #include "ui/UIManager.h"
 #include "ui/WorldTaps.h"
 
@@ -66,14 +72,63 @@ void bindDefeatScreens(UIManager& ui, UiCanvas& canvas) {
     showWith(ui.prestigeWhiteBg, whiteFade);
 }
 
-// The research screen: on the main menu's research page when there is one, otherwise a screen of
-// its own, shown while the main menu is.
-void bindResearchScreen(Scene& scene, UIManager& ui, UiCanvas& canvas) {
-    auto layout = loadUiLayoutFile(contentDir() / "ui" / "research.json");
-    UiElement* page = canvas.find("researchPanel");
-    UiElement& screen = page ? page->addChild(std::move(layout)) : canvas.addScreen(std::move(layout));
-    scene.createObject("Research Panel")->addComponent<ResearchPanel>()->bindScreen(screen, canvas.handlers);
-    if (!page) showWith(ui.mainMenu, &screen);
+// A screen shown inside a page of the main menu.
+UiElement& addPage(MainMenu& menu, const char* pageName, const char* layoutFile) {
+    UiElement* page = menu.page(pageName);
+    if (!page) throw UiLoadError(layoutFile, {std::string("the main menu has no page ") + pageName});
+    return page->addChild(loadUiLayoutFile(contentDir() / "ui" / layoutFile));
+}
+
+void bindMainMenu(UIManager& ui, Scene& scene, UiCanvas& canvas) {
+    auto* menu = scene.createObject("Main Menu")->addComponent<MainMenu>();
+    menu->bindScreen(addScreen(canvas, "mainmenu.json"), canvas.handlers);
+    ui.mainMenu = menu->mainMenu;
+    scene.createObject("Settings Panel")
+        ->addComponent<SettingsPanel>()
+        ->bindScreen(addPage(*menu, "settingsPanel", "settings.json"), canvas.handlers);
+    scene.createObject("First Hero Unlock")
+        ->addComponent<FirstHeroUnlock>()
+        ->bindScreen(addPage(*menu, "heroUnlockPanel", "firstunlock.json"), canvas.handlers);
+    addPage(*menu, "faqPanel", "faq.json");
+    addPage(*menu, "changeLogPanel", "changelog.json");
+    scene.createObject("Research Panel")
+        ->addComponent<ResearchPanel>()
+        ->bindScreen(addPage(*menu, "researchPanel", "research.json"), canvas.handlers);
+    scene.createObject("Language Panel")
+        ->addComponent<LanguagePanel>()
+        ->bindScreen(addScreen(canvas, "language.json"), canvas.handlers);
+}
+
+void bindEula(UIManager& ui, UiCanvas& canvas) {
+    canvas.handlers.add("clickedAcceptEULA", [](const std::string&) { UIManager::Instance->clickedAcceptEULA(); });
+    canvas.handlers.add("clickedViewTermsOfUse",
+                        [](const std::string&) { UIManager::Instance->clickedViewTermsOfUse(); });
+    canvas.handlers.add("clickedViewPrivacyPolicy",
+                        [](const std::string&) { UIManager::Instance->clickedViewPrivacyPolicy(); });
+    UiElement& screen = addScreen(canvas, "eula.json");
+    UiBinder b(screen, canvas.handlers);
+    ui.eulaPanel = b.bind<UiElement>("eulaPanel");
+    b.finish();
+}
+
+// The generic buttons: "clickedOpenButton" and "clickedExitButton" name the element they open or
+// close; the hero menus' close buttons name none.
+void addGenericHandlers(UiCanvas& canvas) {
+    canvas.handlers.add("clickedOpenButton", [&canvas](const std::string& name) {
+        UIManager::Instance->clickedOpenButton(canvas.find(name));
+    });
+    canvas.handlers.add("clickedExitButton", [&canvas](const std::string& name) {
+        if (name.empty())
+            TowerManager::Instance->clickedExitButton();
+        else
+            UIManager::Instance->clickedExitButton(canvas.find(name));
+    });
+    // The HUD's menu button, bound before the menu itself is loaded.
+    canvas.handlers.add("openMainMenu", [](const std::string&) {
+        if (MainMenu::Instance) MainMenu::Instance->openMainMenu();
+    });
+    canvas.handlers.add("tutContinueButton", [](const std::string&) { UIManager::Instance->tutContinueButton(); });
+    canvas.handlers.add("tutMuteButton", [](const std::string&) { UIManager::Instance->tutMuteButton(); });
 }
 
 }  // namespace
@@ -82,15 +137,17 @@ void buildGameScreens(Scene& scene) {
     UIManager& ui = *UIManager::Instance;
     TowerManager& towers = *TowerManager::Instance;
     auto* canvas = scene.createObject("Canvas")->addComponent<UiCanvas>();
-    canvas->handlers.add("clickedExitButton",
-                         [](const std::string&) { TowerManager::Instance->clickedExitButton(); });
+    addGenericHandlers(*canvas);
 
     // Later screens lie above earlier ones.
     bindHud(ui, addScreen(*canvas, "hud.json"), canvas->handlers);
     bindSkillBar(ui, addScreen(*canvas, "skillbar.json"), canvas->handlers);
     bindHeroMenus(towers, *canvas);
     bindDefeatScreens(ui, *canvas);
-    bindResearchScreen(scene, ui, *canvas);
+    bindMainMenu(ui, scene, *canvas);
+    // The tutorial lifts items of every screen below it; the agreement covers even the tutorial.
+    scene.createObject("Tutorial")->addComponent<Tutorial>()->bindScreen(addScreen(*canvas, "tutorial.json"), *canvas);
+    bindEula(ui, *canvas);
 
     if (ui.mainCamera) ui.mainCamera->addComponent<WorldTaps>();
     ui.updateResourcePanel();

@@ -2,8 +2,11 @@
 
 #include "core/DataManager.h"
 #include "core/GameManager.h"
+#include "platform/Show.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiWidgets.h"
+#include "rewards/SendMsgAndroidUtil.h"
+#include "ui/Tutorial.h"
 
 namespace hr {
 
@@ -39,16 +42,37 @@ void UIManager::updateBossRushButton() {
 
 void UIManager::checkForNewArtifact() {}
 void UIManager::endChallengeMap() {}
-// The tutorial's screens are not built yet: starting it (step 1) finishes it at once, as its last
-// step does, so that a new player plays (and is saved) from the first wave.
 void UIManager::doTutorial() {
-    if (!DataManager::Instance || DataManager::Instance->onTutNum != 1) return;
-    DataManager::Instance->onTutNum = DataManager::tutorialFinished;
-    DataManager::Instance->saveData(true);
-    for (UiImage* icon : {bountyImage, tournamentImage, challengeMapImage, epicBossImage})
-        if (icon) icon->setActive(false);
-    for (UiImage* icon : {orcHordeImage, bossRushImage})
-        if (icon) icon->setActive(true);
+    if (Tutorial::Instance) Tutorial::Instance->doTutorial();
+}
+
+void UIManager::tutContinueButton() {
+    if (Tutorial::Instance) Tutorial::Instance->tutContinueButton();
+}
+
+void UIManager::tutMuteButton() {
+    if (Tutorial::Instance) Tutorial::Instance->tutMuteButton();
+}
+
+void UIManager::clickedOpenButton(UiElement* objToOpen) {
+    if (!objToOpen) return;
+    objToOpen->setActive(true);
+    SendMsgAndroidUtil::ClickOpenUIBtn(objToOpen->name, true);
+}
+
+void UIManager::clickedExitButton(UiElement* objToHide) {
+    if (objToHide) objToHide->setActive(false);
+}
+
+void UIManager::updateButton(UiButton* button, bool enabled, Color color) {
+    if (!button) return;
+    button->interactable = enabled;
+    if (auto* label = dynamic_cast<UiText*>(button->child(0))) label->color = color;
+}
+
+void UIManager::clickedAcceptEULA() {
+    if (GameManager::Instance) GameManager::Instance->hasAcceptedEULA = true;
+    show(eulaPanel, false);
 }
 
 }  // namespace hr

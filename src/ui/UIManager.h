@@ -122,7 +122,7 @@ public:
     GameObject* goldDropChestParticles = nullptr;
 
     // ---- Panels and banners that combat shows ----
-    GameObject* mainMenu = nullptr;
+    UiElement* mainMenu = nullptr;  // the main menu's screen (MainMenu)
     GameObject* miniBossIncomingPanel = nullptr;
     GameObject* bossIncomingPanel = nullptr;
     GameObject* highestWavePanel = nullptr;
@@ -143,8 +143,9 @@ public:
     GameObject* packProButton = nullptr;
     GameObject* packEpicButton = nullptr;
     GameObject* prestigeWhiteBg = nullptr;
-    GameObject* tut3Panel = nullptr;
-    GameObject* tut3PlacementGlow = nullptr;
+    UiElement* tut3Panel = nullptr;          // the tutorial's placement step (Tutorial)
+    UiElement* tut3PlacementGlow = nullptr;
+    UiElement* eulaPanel = nullptr;          // the end-user agreement, until accepted
 
     // ---- Slot ring looks ----
     Color matPlacementLocked = Color::fromBytes(120, 120, 120, 255);
@@ -170,7 +171,24 @@ public:
     void updateBossRushButton();
     void checkForNewArtifact();
     void endChallengeMap();
+
+    // ---- The tutorial (its screen is Tutorial) ----
+    // Shows what step DataManager::onTutNum asks for; the actions the tutorial waits for advance
+    // the step and call this.
     void doTutorial();
+    void tutContinueButton();
+    void tutMuteButton();
+
+    // ---- Generic actions of many buttons ----
+    // Shows `objToOpen` and reports it opened to the host.
+    void clickedOpenButton(UiElement* objToOpen);
+    void clickedExitButton(UiElement* objToHide);
+    // Enables or disables `button` and colours the text of its first child.
+    static void updateButton(UiButton* button, bool enabled, Color color);
+    void clickedAcceptEULA();
+    void clickedViewTermsOfUse() {}
+    void clickedViewPrivacyPolicy() {}
+    void clickedRateButton(UiElement* /*yesButton*/) {}
 
     // ---- Ways on after a defeat ----
     void buttonDefeatRestart(int keepTowers);  // a prestige, 5 s later

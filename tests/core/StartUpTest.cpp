@@ -237,10 +237,10 @@ TEST_F(StartUpTest, TheIntroTellsItsStoryOnItsTimelineThenLoadsTheGameForTheTuto
     EXPECT_GT(lastBar, 0.99f);
     EXPECT_EQ(activeScene(), "GameScene");
     frames(1);
-    // The tutorial starts at step 1; until its screens exist, it is over at once and the player saved.
-    EXPECT_EQ(DataManager::Instance->onTutNum, 99);
+    // The tutorial starts at step 1; nothing is saved before it ends.
+    EXPECT_EQ(DataManager::Instance->onTutNum, 1);
     ASSERT_TRUE(PreferencesStore::Instance->flush());
-    EXPECT_TRUE(PreferencesStore(folder).hasKey(DataManager::userDataKey));
+    EXPECT_FALSE(PreferencesStore(folder).hasKey(DataManager::userDataKey));
     for (int flag : {GameManager::Instance->hasV2, GameManager::Instance->hasV9}) EXPECT_EQ(flag, 1);
 }
 

@@ -54,6 +54,66 @@ INSTANTIATE_TEST_SUITE_P(Cases, DefeatTexts,
                                                           "Wave 617"},
                                            DefeatTextCase{100, 100, "100", "(最高波数是 100)", "Wave 50"}));
 
+struct ArtifactTextCase {
+    int artNextLvl;
+    const char* text;
+};
+
+class NextArtifactTexts : public DefeatScreens, public ::testing::WithParamInterface<ArtifactTextCase> {};
+
+TEST_P(NextArtifactTexts, TellWhereTheNextArtifactUnlocks) {
+    game().artNextLvl = GetParam().artNextLvl;
+    ui().defeatPanel->setActive(true);
+    EXPECT_EQ(text("defeatNextArtifactText").text, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NextArtifactTexts,
+                         ::testing::Values(ArtifactTextCase{20, "解锁下个神器在<color=yellow> 20 波</color>"},
+                                           ArtifactTextCase{250, "解锁下个神器在<color=yellow> 250 波</color>"},
+                                           ArtifactTextCase{251, "你已经解锁了所有神器."}));
+
+// With auto restart on, the countdown shown runs from 45 and restarts keeping the heroes when it
+// reaches 0; off, it stands still. The panel's own button switches it.
+TEST_F(DefeatScreens, TheAutoRestartFiresAfterFortyFiveSecondsOnlyWhenSwitchedOn) {
+    place(111, 1);
+    game().onWaveNum = 40;
+    game().settingsAutoRestart = false;
+    defeat();
+    ASSERT_TRUE(element("defeatPanel").activeSelf());
+    EXPECT_TRUE(element("restartInactivePanel").activeSelf());
+    EXPECT_FALSE(element("restartActivePanel").activeSelf());
+    EXPECT_EQ(text("restartTimeText").text, "<color=white>自动重新开始</color> 在 <color=yellow>45 秒后</color>");
+    run(60.0f);
+    EXPECT_FALSE(ui().isPrestiging) << "switched off: no restart";
+    EXPECT_TRUE(ui().defeatPanel->activeSelf());
+
+    press("restartPanelButton");
+    EXPECT_TRUE(game().settingsAutoRestart);
+    EXPECT_TRUE(element("restartActivePanel").activeSelf());
+    run(10.02f);
+    EXPECT_EQ(text("restartTimeText").text, "<color=white>自动重新开始</color> 在 <color=yellow>35 秒后</color>");
+    EXPECT_NEAR(static_cast<UiSlider&>(element("restartTimeSlider")).value, 35.0f / 45.0f, 1e-6);
+    press("restartPanelButton");  // off: the countdown freezes
+    run(20.0f);
+    EXPECT_EQ(text("restartTimeText").text, "<color=white>自动重新开始</color> 在 <color=yellow>35 秒后</color>");
+    press("restartPanelButton");
+    run(34.9f);
+    EXPECT_FALSE(ui().isPrestiging);
+    run(0.2f);
+    EXPECT_TRUE(ui().isPrestiging) << "the 45th second ran out";
+    EXPECT_EQ(ui().keepTowers, 1);
+    EXPECT_FALSE(ui().defeatPanel->activeSelf());
+    run(5.1f);
+    EXPECT_EQ(game().onWaveNum, 1);
+    EXPECT_EQ(towers().numActiveTowers, 1) << "the hero was kept";
+
+    // The next defeat counts from 45 again.
+    game().onWaveNum = 40;
+    defeat();
+    ASSERT_TRUE(ui().defeatPanel->activeSelf());
+    EXPECT_EQ(text("restartTimeText").text, "<color=white>自动重新开始</color> 在 <color=yellow>45 秒后</color>");
+}
+
 TEST_F(DefeatScreens, ADefeatShowsTheScreenAndContinueGoesBackHalfTheWaves) {
     place(111, 1);
     game().onWaveNum = 40;

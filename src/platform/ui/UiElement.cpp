@@ -65,6 +65,13 @@ UiElement& UiElement::addChild(std::unique_ptr<UiElement> element) {
     return *children_.back();
 }
 
+UiElement& UiElement::insertChild(size_t index, std::unique_ptr<UiElement> element) {
+    assert(element && !element->parent_);
+    element->parent_ = this;
+    auto at = children_.begin() + static_cast<std::ptrdiff_t>(std::min(index, children_.size()));
+    return **children_.insert(at, std::move(element));
+}
+
 std::unique_ptr<UiElement> UiElement::detach() {
     assert(parent_ && "a root element belongs to whoever loaded it");
     auto& siblings = parent_->children_;

@@ -67,6 +67,8 @@ public:
 
     // Takes `element` as the last (topmost) child and returns it.
     UiElement& addChild(std::unique_ptr<UiElement> element);
+    // Takes `element` as the child at `index` (the last when past the end) and returns it.
+    UiElement& insertChild(size_t index, std::unique_ptr<UiElement> element);
     template <class T>
     T& add(std::string elementName = {}) {
         auto owned = std::make_unique<T>();
