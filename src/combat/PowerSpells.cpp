@@ -17,7 +17,9 @@
 #include "platform/Show.h"
 #include "platform/scene/GameObject.h"
 #include "rewards/SendMsgAndroidUtil.h"
+#include "platform/ui/UiElement.h"
 #include "ui/EnemyOverlay.h"
+#include "ui/MainMenu.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 
@@ -90,7 +92,10 @@ void showAcrossTheField(const std::vector<GameObject*>& effect) {
 
 // An empty button leads to where spells are learnt and equipped.
 void openResearchPage(UIManager& ui) {
-    show(ui.mainMenu, true);
+    if (MainMenu::Instance)
+        MainMenu::Instance->openOnPage("researchPanel");
+    else
+        show(ui.mainMenu, true);
     if (ResearchPanel::Instance) ResearchPanel::Instance->showPanel();
 }
 

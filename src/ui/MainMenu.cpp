@@ -117,6 +117,18 @@ void MainMenu::openMainMenu() {
     SendMsgAndroidUtil::ClickSelectBtn("openMainMenu");
 }
 
+void MainMenu::openOnPage(const std::string& pageName) {
+    TabGroup* groups[] = {&heroTabs, &researchTabs, &collectionsTabs, &challengesTabs, &settingsTabs};
+    for (size_t header = 0; header < std::size(groups); ++header)
+        for (size_t tab = 0; tab < groups[header]->pages.size(); ++tab)
+            if (groups[header]->pages[tab]->name == pageName) {
+                showHeader(header);
+                showTab(*groups[header], static_cast<int>(tab));
+            }
+    show(mainMenu, true);
+    refreshShownSettings();
+}
+
 void MainMenu::clickedMenuHeaderButton(UiButton* thisButton) {
     for (size_t i = 0; i < mainMenuButtons.size(); ++i)
         if (mainMenuButtons[i] == thisButton) showHeader(i);

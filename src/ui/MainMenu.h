@@ -53,6 +53,8 @@ public:
     UiElement* page(const std::string& pageName) const;
 
     void openMainMenu();
+    // Opens the menu on the page named `pageName`, its header tab and sub-tab chosen.
+    void openOnPage(const std::string& pageName);
     void clickedMenuHeaderButton(UiButton* thisButton);
     void clickedHeroPanelButton(int buttonNum);
     void clickedResearchPanelButton(int buttonNum);

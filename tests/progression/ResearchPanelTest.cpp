@@ -11,6 +11,7 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiWidgets.h"
 #include "support/GameFixture.h"
+#include "ui/MainMenu.h"
 
 namespace hr {
 namespace {
@@ -22,7 +23,7 @@ protected:
     ResearchPanel::SkillCell& spell(int k) { return panel().skillCells[static_cast<size_t>(k - 1)]; }
 
     void open() {
-        ui().mainMenu->setActive(true);
+        MainMenu::Instance->openOnPage("researchPanel");
         frame();
     }
     void press(UiElement* button) {

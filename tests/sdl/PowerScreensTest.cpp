@@ -16,6 +16,7 @@
 #include "platform/ui/UiWidgets.h"
 #include "progression/ResearchPanel.h"
 #include "support/GameFixture.h"
+#include "ui/MainMenu.h"
 #include "support/TextCoverage.h"
 
 namespace hr {
@@ -142,7 +143,7 @@ TEST_P(PowerScreensIn, TheResearchScreenShowsWhatIsBoughtWhatCanBeAndWhatCannot)
     game().useSkillNum2 = powerSpells::freeze;
     ui().updateResourcePanel();
     ui().updateSkillPanel();
-    ui().mainMenu->setActive(true);
+    MainMenu::Instance->openOnPage("researchPanel");
     frame();
 
     ResearchPanel& panel = *ResearchPanel::Instance;

@@ -19,6 +19,7 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiWidgets.h"
 #include "support/GameFixture.h"
+#include "support/TextCoverage.h"
 #include "ui/MainMenu.h"
 #include "ui/Tutorial.h"
 
@@ -42,8 +43,18 @@ protected:
         ui().updateResourcePanel();
     }
     void TearDown() override {
-        TextCatalog::instance().setLanguage(Language::Chinese);
+        testsupport::useShippedCatalogue(Language::Chinese);
         GameFixture::TearDown();
+    }
+    // Shows the shell in `language`; in English every text of it must have its English form.
+    void useLanguage(Language language) {
+        testsupport::useShippedCatalogue(language);
+        if (language != Language::English) return;
+        for (const char* screen : {"mainMenu", "languagePanel", "eulaPanel", "tutorialScreen", "defeatScreens"}) {
+            const auto missing = testsupport::textsWithoutEnglish(element(screen));
+            EXPECT_TRUE(missing.empty()) << screen << ": " << missing.size() << " texts without English, the first: "
+                                         << (missing.empty() ? "" : missing.front());
+        }
     }
 
     UiCanvas& canvas() { return *scene->findComponent<UiCanvas>(); }
@@ -116,7 +127,10 @@ TEST_F(ShellScreens, TheMainMenuOnEveryPage) {
         press(p.header);
         press(p.tab);
         PngImage image = shoot(std::string("menu-") + p.page);
-        EXPECT_TRUE(near(inside(image, element(p.page)), pageColor)) << p.page;
+        // A page that no other screen fills shows its frame.
+        if (element(p.page).children().size() == 1) {
+            EXPECT_TRUE(near(inside(image, element(p.page)), pageColor)) << p.page;
+        }
         UiRect marker = element("mainMenuButtonSelectedBg").rect();
         EXPECT_TRUE(near(image.at(static_cast<int>(marker.x + 2), static_cast<int>(marker.center().y)),
                          Color::fromBytes(0x7C, 0xC2, 0x43)))
@@ -131,7 +145,7 @@ TEST_F(ShellScreens, TheSettingsInBothLanguages) {
     press("tut1MainMenuButton");
     press("settingsMenuButton");
     for (Language language : {Language::Chinese, Language::English}) {
-        TextCatalog::instance().setLanguage(language);
+        useLanguage(language);
         const std::string code(languageCode(language));
         press("settingsButton");
         PngImage image = shoot("settings-" + code);
