@@ -96,22 +96,23 @@ class SongReader {
         return r;
     }
 
-    int useInstrument(const std::string& name, const std::string& where) {
-        auto it = instruments_.find(name);
-        if (it == instruments_.end()) throw SynthError(where + ": no instrument \"" + name + "\"");
-        auto used = usedInstruments_.find(name);
-        if (used != usedInstruments_.end()) return used->second;
-        song_->instruments.push_back(it->second);
-        return usedInstruments_[name] = static_cast<int>(song_->instruments.size()) - 1;
+    // The index in the song's own list (`into`) of the sound `name` of `catalogue`, copied in the
+    // first time the song uses it.
+    static int use(const std::map<std::string, SoundSpec>& catalogue, std::map<std::string, int>& used,
+                   std::vector<SoundSpec>& into, const std::string& name, const char* kind,
+                   const std::string& where) {
+        auto it = catalogue.find(name);
+        if (it == catalogue.end()) throw SynthError(where + ": no " + kind + " \"" + name + "\"");
+        auto known = used.find(name);
+        if (known != used.end()) return known->second;
+        into.push_back(it->second);
+        return used[name] = static_cast<int>(into.size()) - 1;
     }
-
+    int useInstrument(const std::string& name, const std::string& where) {
+        return use(instruments_, usedInstruments_, song_->instruments, name, "instrument", where);
+    }
     int useDrum(const std::string& name, const std::string& where) {
-        auto it = drums_.find(name);
-        if (it == drums_.end()) throw SynthError(where + ": no drum \"" + name + "\"");
-        auto used = usedDrums_.find(name);
-        if (used != usedDrums_.end()) return used->second;
-        song_->drums.push_back(it->second);
-        return usedDrums_[name] = static_cast<int>(song_->drums.size()) - 1;
+        return use(drums_, usedDrums_, song_->drums, name, "drum", where);
     }
 
     void readTrack(const nlohmann::json& track, const nlohmann::json& patterns, const std::string& where) {
