@@ -14,6 +14,8 @@ packages=(
   libsqlite3-dev libpqxx-dev libpq-dev libsodium-dev rapidjson-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev postgresql
+  # packaging checks: the installed programs' /healthz, the desktop entry and AppStream validators
+  curl desktop-file-utils appstream
 )
 
 missing=()

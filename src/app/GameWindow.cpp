@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/Content.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/scene/Scene.h"
@@ -24,10 +25,11 @@ namespace hr {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: heroes-road [--fps N] [--size WxH] [--script FILE] [--data-dir DIR] [--backend URL | --offline]\n"
-    "                   [--lang zh|en]\n"
+    "usage: heroes-road [--fps N] [--size WxH] [--script FILE] [--data-dir DIR] [--content-dir DIR]\n"
+    "                   [--backend URL | --offline] [--lang zh|en]\n"
     "       heroes-road --headless ...\n"
     "  --data-dir DIR where the game is saved (~/.local/share/heroes-road, or under $XDG_DATA_HOME)\n"
+    "  --content-dir DIR  the game's content (default: installed beside the program, or $HR_CONTENT_DIR)\n"
     "  --backend URL  the backend to log in to (https://TITLEID.playfabapi.com or http://HOST:PORT);\n"
     "                 without it the game runs its own backend on this machine\n"
     "  --offline      play without any backend\n"
@@ -98,7 +100,7 @@ std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, s
             continue;
         }
         if (arg != "--fps" && arg != "--script" && arg != "--size" && arg != "--data-dir" && arg != "--backend" &&
-            arg != "--lang") {
+            arg != "--lang" && arg != "--content-dir") {
             error = "unknown option " + arg + "\n" + kUsage;
             return std::nullopt;
         }
@@ -113,6 +115,7 @@ std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, s
         }
         if (arg == "--script") options.script = value;
         if (arg == "--data-dir") options.start.dataDir = value;
+        if (arg == "--content-dir") setContentDir(value);
         if (arg == "--backend") options.start.backendUrl = value;
         if (arg == "--lang") {
             options.start.language = languageFromCode(value);

@@ -7,13 +7,29 @@
 namespace hr {
 
 namespace {
+
 std::filesystem::path g_contentDir;
+
+// An installed game keeps its content at a fixed place beside its program (bin/ and
+// share/heroes-road/content under one prefix, whichever prefix that is); a game run from its
+// build folder has none there and reads the source tree's.
+std::filesystem::path installedOrSourceContentDir() {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        std::filesystem::path installed = program.parent_path() / HR_INSTALLED_CONTENT_DIR;
+        if (std::filesystem::exists(installed / "heroes.json", error)) return installed.lexically_normal();
+    }
+    return HR_SOURCE_CONTENT_DIR;
+}
+
 }  // namespace
 
 std::filesystem::path contentDir() {
     if (!g_contentDir.empty()) return g_contentDir;
     if (const char* env = std::getenv("HR_CONTENT_DIR"); env && *env) return env;
-    return HR_DEFAULT_CONTENT_DIR;
+    static const std::filesystem::path found = installedOrSourceContentDir();
+    return found;
 }
 
 void setContentDir(std::filesystem::path dir) { g_contentDir = std::move(dir); }

@@ -18,8 +18,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The folder holding the content: set by the command line, else $HR_CONTENT_DIR, else the
-// source tree's content folder the build was made from.
+// The folder holding the content: set by the command line (--content-dir), else
+// $HR_CONTENT_DIR, else the installed content beside the program
+// (<prefix>/share/heroes-road/content for <prefix>/bin/heroes-road), else the source tree's
+// content folder the build was made from.
 std::filesystem::path contentDir();
 void setContentDir(std::filesystem::path dir);
 
