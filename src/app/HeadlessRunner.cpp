@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/AutoPlayer.h"
+#include "app/HeadlessReport.h"
 #include "combat/EnemyManager.h"
 #include "core/Content.h"
 #include "core/DataManager.h"
@@ -47,13 +48,18 @@ HeadlessResult runHeadless(Scene& scene, const HeadlessOptions& options,
     int wavesSeen = g.statTotalWaves;
     const int64_t soundsBefore = Audio::effectsPlayed();
     const int64_t songsBefore = Audio::songsPlayed();
+    const int64_t framesPerMinute = 60 * static_cast<int64_t>(options.framesPerSecond);
+    if (options.report) options.report->sample(0);
     auto started = std::chrono::steady_clock::now();
     for (int64_t f = 0; f < frames; ++f) {
         // The frame that completes a wave raises the health to the next wave's: the line tells
         // the health of the wave just completed, as the wave panel showed it while it ran.
         const double waveHp = g.baseEnemyHp;
         scene.step(step);
-        if (g.statTotalWaves != wavesSeen) {
+        const bool waveDone = g.statTotalWaves != wavesSeen;
+        if (options.report && (waveDone || (f + 1) % framesPerMinute == 0 || f + 1 == frames))
+            options.report->sample(static_cast<double>(f + 1) / options.framesPerSecond);
+        if (waveDone) {
             wavesSeen = g.statTotalWaves;
             if (onWave) {
                 std::string hp = formatNumber(waveHp, NumberForm::Whole);
@@ -82,11 +88,13 @@ namespace {
 
 void printUsage() {
     std::puts(
-        "usage: heroes-road --headless [--seconds N] [--seed S] [--fps N] [--content-dir DIR] [--quiet]\n"
+        "usage: heroes-road --headless [--seconds N] [--seed S] [--fps N] [--report DIR] [--content-dir DIR] [--quiet]\n"
         "  Plays a new game without a window, as fast as the machine allows, with an auto-player.\n"
         "  --seconds N   simulated seconds of play (default 1800)\n"
         "  --seed S      random seed; the same seed plays the same game (default 1)\n"
         "  --fps N       simulated frames per second (default 30)\n"
+        "  --report DIR  write run.csv (a row per wave and per simulated minute) and waves.svg\n"
+        "                (the wave against simulated time) into DIR\n"
         "  --quiet       print only the summary");
 }
 
@@ -100,6 +108,8 @@ bool parseNumber(const char* text, double& out) {
 
 int runHeadlessFromArgs(int argc, char** argv) {
     HeadlessOptions options;
+    std::string reportDir;
+    HeadlessReport report;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](double& out) {
@@ -127,6 +137,9 @@ int runHeadlessFromArgs(int argc, char** argv) {
         } else if (arg == "--fps") {
             if (!value(v) || v < 1 || v > 1000) return 2;
             options.framesPerSecond = static_cast<int>(v);
+        } else if (arg == "--report") {
+            if (i + 1 >= argc) return 2;
+            reportDir = argv[++i];
         } else if (arg == "--content-dir") {
             if (i + 1 >= argc) return 2;
             setContentDir(argv[++i]);
@@ -144,6 +157,7 @@ int runHeadlessFromArgs(int argc, char** argv) {
         std::fprintf(stderr, "heroes-road: %s\n", e.what());
         return 1;
     }
+    if (!reportDir.empty()) options.report = &report;
     HeadlessResult r = runHeadless(*scene, options, [&](const std::string& line) {
         if (options.printWaves) std::puts(line.c_str());
     });
@@ -161,6 +175,18 @@ int runHeadlessFromArgs(int argc, char** argv) {
                 static_cast<long long>(r.soundsPlayed), static_cast<long long>(r.songsPlayed));
     std::printf("speed: %.3f wall seconds, %.0fx real time\n", r.wallSeconds,
                 r.wallSeconds > 0 ? simulated / r.wallSeconds : 0.0);
+    if (!reportDir.empty()) {
+        char title[128];
+        std::snprintf(title, sizeof title, "Headless run, seed %u: %.1f simulated hours, highest wave %d",
+                      options.seed, simulated / 3600, r.highestWave);
+        std::string error;
+        if (!report.write(reportDir, title, error)) {
+            std::fprintf(stderr, "heroes-road: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("report: %s/run.csv (%zu rows), %s/waves.svg\n", reportDir.c_str(), report.rows().size(),
+                    reportDir.c_str());
+    }
     return 0;
 }
 

@@ -10,6 +10,7 @@
 
 namespace hr {
 
+class HeadlessReport;
 class Scene;
 
 struct HeadlessOptions {
@@ -17,6 +18,8 @@ struct HeadlessOptions {
     uint32_t seed = 1;
     int framesPerSecond = 30;
     bool printWaves = true;
+    // Takes the game's figures at every completed wave and every simulated minute.
+    HeadlessReport* report = nullptr;
 };
 
 struct HeadlessResult {

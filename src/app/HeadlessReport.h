@@ -1,0 +1,40 @@
+#pragma once
+// The balance report of a headless run (`heroes-road --headless --report DIR`): one row of
+// figures per completed wave and per simulated minute, written as run.csv, and a chart of the
+// wave against simulated time, written as waves.svg. A flat stretch of the chart is where the
+// auto-player stalls.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace hr {
+
+struct ReportRow {
+    double simulatedSeconds = 0;
+    int wave = 0;         // the wave being played
+    int highestWave = 0;  // the highest wave reached so far
+    int gold = 0;
+    int heroes = 0;       // heroes standing on a slot
+    int heroLevels = 0;   // their levels added up
+};
+
+class HeadlessReport {
+public:
+    // Takes the game's figures at `simulatedSeconds`.
+    void sample(double simulatedSeconds);
+    void add(const ReportRow& row) { rows_.push_back(row); }
+    const std::vector<ReportRow>& rows() const { return rows_; }
+
+    std::string csv() const;
+    // A line chart of the wave (and, dashed, the highest wave) against simulated time.
+    std::string waveChartSvg(const std::string& title) const;
+    // Writes run.csv and waves.svg into `dir`, creating it; false with `error` set when it cannot.
+    bool write(const std::filesystem::path& dir, const std::string& title, std::string& error) const;
+
+private:
+    std::vector<ReportRow> rows_;
+};
+
+}  // namespace hr
