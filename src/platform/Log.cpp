@@ -1,12 +1,27 @@
 #include "platform/Log.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 namespace hr {
 
 namespace {
 Log::Sink g_sink;
 bool g_quietInfo = false;
+
+// Under systemd the standard error stream is the journal's, and JOURNAL_STREAM names its device
+// and inode. The journal stamps each line itself and reads its priority from a "<N>" prefix
+// (3 error, 6 info), so lines there carry that instead of a level word.
+bool stderrIsJournal() {
+    const char* stream = std::getenv("JOURNAL_STREAM");
+    unsigned long long device = 0, inode = 0;
+    if (!stream || std::sscanf(stream, "%llu:%llu", &device, &inode) != 2) return false;
+    struct stat st {};
+    return ::fstat(STDERR_FILENO, &st) == 0 && st.st_dev == device && st.st_ino == inode;
+}
 }  // namespace
 
 void Log::info(std::string_view text) { write(LogLevel::Info, text); }
@@ -18,8 +33,10 @@ void Log::write(LogLevel level, std::string_view text) {
         return;
     }
     if (level == LogLevel::Info && g_quietInfo) return;
-    std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Error ? "[error]" : "[info]",
-                 static_cast<int>(text.size()), text.data());
+    static const bool journal = stderrIsJournal();
+    const char* prefix = journal ? (level == LogLevel::Error ? "<3>" : "<6>")
+                                 : (level == LogLevel::Error ? "[error] " : "[info] ");
+    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
 }
 
 Log::Sink Log::setSink(Sink sink) {

@@ -64,6 +64,7 @@ std::string helpText() {
 Usage:
   heroes-road-server [options]              serve the client and admin API
   heroes-road-server [options] admin COMMAND ...   change the database directly
+  heroes-road-server init-admin-key FILE    make the admin key file (mode 0600) unless it exists
 
 Options (environment variable in brackets):
   --db PATH_OR_URL        SQLite file, or postgres://user@host/db for several servers [HR_DB]

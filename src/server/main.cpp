@@ -3,14 +3,18 @@
 #include <sys/resource.h>
 #include <csignal>
 #include <iostream>
+#include <string_view>
 
 #include "platform/Log.h"
 #include "server/AdminCommand.h"
+#include "server/AdminKeyFile.h"
 #include "server/HttpServer.h"
 #include "server/ServerSettings.h"
 
 int main(int argc, char** argv) {
     using namespace hr::server;
+    if (argc == 3 && std::string_view(argv[1]) == "init-admin-key")
+        return initAdminKeyFile(argv[2], std::cout, std::cerr);
     ParsedCommandLine parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.showHelp) {
         std::cout << helpText();

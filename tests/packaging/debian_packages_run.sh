@@ -43,9 +43,13 @@ for f in usr/bin/heroes-road usr/bin/heroes-road-save usr/bin/heroes-road-server
          usr/share/heroes-road/content/heroes.json usr/share/applications/org.heroesroad.HeroesRoad.desktop \
          usr/share/metainfo/org.heroesroad.HeroesRoad.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/heroes-road.svg usr/share/man/man6/heroes-road.6.gz \
-         usr/share/man/man8/heroes-road-server.8.gz usr/share/man/man1/heroes-road-save.1.gz; do
+         usr/share/man/man8/heroes-road-server.8.gz usr/share/man/man1/heroes-road-save.1.gz \
+         usr/lib/systemd/system/heroes-road-server.service etc/default/heroes-road-server; do
   [ -e "$root/$f" ] || fail "the packages do not hold /$f"
 done
+
+dpkg-deb --info "$server_deb" conffiles | grep -qx /etc/default/heroes-road-server ||
+  fail "/etc/default/heroes-road-server is not a conffile of heroes-road-server"
 
 # Run from elsewhere than the build, with nothing pointing at the source tree.
 cd "$scratch"

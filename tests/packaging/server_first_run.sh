@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# What the service does on its first start, run by hand: init-admin-key makes a key file of
+# mode 0600 and keeps it on the next run; the server then takes that key for the admin API;
+# with its standard error on the journal (JOURNAL_STREAM naming it) lines carry the journal's
+# priority prefixes instead of level words.
+#   server_first_run.sh SERVER_PROGRAM
+set -euo pipefail
+server=$1
+scratch=$(mktemp -d /tmp/hr-first-run-XXXXXX)
+server_pid=
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+key_file=$scratch/state/admin.key
+mkdir -p "$scratch/state"
+(umask 022 && "$server" init-admin-key "$key_file") >/dev/null || fail "init-admin-key failed"
+[ "$(stat -c %a "$key_file")" = 600 ] || fail "the key file has mode $(stat -c %a "$key_file")"
+grep -qxE '[0-9a-f]{64}' "$key_file" || fail "the key file does not hold a 256-bit hex key"
+first=$(cat "$key_file")
+"$server" init-admin-key "$key_file" | grep -q kept || fail "a second run did not keep the key"
+[ "$(cat "$key_file")" = "$first" ] || fail "a second run changed the key"
+ln -s "$key_file" "$scratch/link.key"
+if "$server" init-admin-key "$scratch/link.key" 2>/dev/null; then fail "init-admin-key wrote through a link"; fi
+
+log=$scratch/journal.log
+: >"$log"
+JOURNAL_STREAM=$(stat -c %d:%i "$log") HR_ADMIN_KEY_FILE=$key_file \
+  "$server" --db "$scratch/state/backend.sqlite" --port 0 --port-file "$scratch/port" --title FIRSTRUN 2>>"$log" &
+server_pid=$!
+for _ in $(seq 100); do [ -s "$scratch/port" ] && break; sleep 0.1; done
+[ -s "$scratch/port" ] || { cat "$log"; fail "the server did not start"; }
+url=http://127.0.0.1:$(cat "$scratch/port")/Admin/GetTitleData
+status() { curl -s -o /dev/null -w '%{http_code}' -X POST -H 'Content-Type: application/json' "$@" -d '{}' "$url"; }
+[ "$(status -H "X-SecretKey: $first")" = 200 ] || fail "the admin API refused the key from the file"
+[ "$(status -H "X-SecretKey: ${first/a/b}x")" != 200 ] || fail "the admin API took a wrong key"
+kill "$server_pid"; wait "$server_pid" || true; server_pid=
+grep -q '^<6>event=' "$log" || { cat "$log"; fail "no journal-style information line"; }
+if grep -q '^\[info\]\|^\[error\]' "$log"; then fail "level words in the journal: $(head -3 "$log")"; fi
+if grep -q "$first" "$log"; then fail "the admin key was logged"; fi
+echo "first run: key file 0600, kept, taken by the server; journal log lines"
