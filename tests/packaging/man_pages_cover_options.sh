@@ -9,7 +9,7 @@ check() {  # check PAGE HELP_TEXT
   for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u); do
     # roff writes a hyphen in an option as \-
     if ! grep -q -- "${option//-/\\\\-}" "$page"; then
-      echo "$(basename "$page") does not describe $option"
+      echo "$(basename "$page") does not describe $option: add it to packaging/man/$(basename "$page")"
       missing=1
     fi
   done
