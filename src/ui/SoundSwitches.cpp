@@ -10,15 +10,14 @@ void setMusicOn(bool on) {
     if (GameManager::Instance) GameManager::Instance->settingsMusic = on;
     MusicManager* music = MusicManager::Instance;
     if (!music) return;
-    if (on) music->enabled = true;
-    // With the switch off, a new start of the music only stops what plays.
-    music->playMusic();
-    if (!on) music->enabled = false;
+    // Disabling the player stops what it plays; enabled again, the next song starts.
+    music->audioSource.setEnabled(on);
+    if (on) music->playMusic();
 }
 
 void setSoundsOn(bool on) {
     if (GameManager::Instance) GameManager::Instance->settingsSounds = on;
-    if (SoundManager::Instance) SoundManager::Instance->enabled = on;
+    if (SoundManager::Instance) SoundManager::Instance->audioSource.setEnabled(on);
 }
 
 }  // namespace hr

@@ -8,6 +8,7 @@
 
 #include "core/SaveTestRecords.h"
 #include "core/SaveText.h"
+#include "platform/Audio.h"
 #include "platform/Browser.h"
 #include "platform/scene/GameObject.h"
 #include "platform/store/PreferencesStore.h"
@@ -78,15 +79,19 @@ TEST_F(SettingsScreen, TheSwitchesFlipTheirSettingsAndTheirPlayers) {
 
     press("soundCell");
     EXPECT_FALSE(g.settingsSounds);
-    EXPECT_FALSE(SoundManager::Instance->enabled);
+    EXPECT_FALSE(SoundManager::Instance->audioSource.enabled());
     EXPECT_FALSE(onScreen("soundCheck"));
     press("musicCell");
     EXPECT_FALSE(g.settingsMusic);
-    EXPECT_FALSE(MusicManager::Instance->enabled);
+    EXPECT_FALSE(MusicManager::Instance->audioSource.enabled());
+    Audio::resetCounts();
+    SoundManager::Instance->playCoin();
+    EXPECT_EQ(Audio::effectsPlayed(), 0) << "sounds off: no clip";
     press("soundCell");
     press("musicCell");
+    EXPECT_EQ(Audio::songsPlayed(), MusicManager::Instance->listAllSongs.empty() ? 0 : 1) << "music on: a song starts";
     EXPECT_TRUE(g.settingsSounds && g.settingsMusic);
-    EXPECT_TRUE(SoundManager::Instance->enabled && MusicManager::Instance->enabled);
+    EXPECT_TRUE(SoundManager::Instance->audioSource.enabled() && MusicManager::Instance->audioSource.enabled());
     EXPECT_TRUE(onScreen("soundCheck") && onScreen("musicCheck"));
 }
 

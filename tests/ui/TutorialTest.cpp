@@ -140,12 +140,12 @@ TEST_F(TutorialTest, TheMuteButtonSwitchesMusicAndSoundsTogether) {
     tap("tutMuteButton");
     EXPECT_FALSE(g.settingsMusic);
     EXPECT_FALSE(g.settingsSounds);
-    EXPECT_FALSE(MusicManager::Instance->enabled);
-    EXPECT_FALSE(SoundManager::Instance->enabled);
+    EXPECT_FALSE(MusicManager::Instance->audioSource.enabled());
+    EXPECT_FALSE(SoundManager::Instance->audioSource.enabled());
     EXPECT_EQ(element<UiImage>("soundImage").sprite, "soundOff");
     tap("tutMuteButton");
     EXPECT_TRUE(g.settingsMusic && g.settingsSounds);
-    EXPECT_TRUE(MusicManager::Instance->enabled && SoundManager::Instance->enabled);
+    EXPECT_TRUE(MusicManager::Instance->audioSource.enabled() && SoundManager::Instance->audioSource.enabled());
     EXPECT_EQ(element<UiImage>("soundImage").sprite, "soundOn");
     EXPECT_EQ(step(), 1) << "muting is no step of its own";
 }
