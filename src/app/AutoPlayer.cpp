@@ -7,27 +7,73 @@
 #include "combat/PowerSpells.h"
 #include "combat/TowerManager.h"
 #include "combat/TowerPlacement.h"
+#include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/Tower.h"
 #include "core/TowerSubClass.h"
 #include "heroes/TowerUpgradeMenu.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiWidgets.h"
 #include "progression/ResearchPanel.h"
+#include "ui/Tutorial.h"
 #include "ui/UIManager.h"
 
 namespace hr {
 
 void AutoPlayer::update() {
     sinceDecision += scene().deltaTime();
+    playedSeconds += scene().deltaTime();
     if (sinceDecision < decisionInterval) return;
     sinceDecision = 0;
+    if (playTutorial()) return;
     handleDefeat();
     buildOwnedHeroes();
     buyResearch();
     buyUpgrades();
     equipSpells();
     castSpells();
+}
+
+bool AutoPlayer::tapElement(const char* elementName) {
+    UiCanvas* canvas = scene().findComponent<UiCanvas>();
+    UiElement* e = canvas ? canvas->find(elementName) : nullptr;
+    if (!e || !e->activeInHierarchy()) return false;
+    canvas->click(e->rect().center());
+    ++tutorialTaps;
+    return true;
+}
+
+bool AutoPlayer::playTutorial() {
+    DataManager* data = DataManager::Instance;
+    if (!data || data->onTutNum >= DataManager::tutorialFinished) {
+        if (tutorialSeconds < 0 && tutorialTaps > 0) tutorialSeconds = playedSeconds;
+        return false;
+    }
+    if (tapElement("acceptEulaButton")) return true;
+    switch (data->onTutNum) {
+        case 1: tapElement("tut1MainMenuButton"); break;
+        case 2:
+            if (!tapElement("firstUnlockContinueButton")) tapElement("tut2UnlockCell");
+            break;
+        case 3: {
+            // The glowing slot: a tap on the field reaches the slot's own handler.
+            TowerManager& tm = *TowerManager::Instance;
+            if (tm.listPlacementsDungeon.size() > 1) tm.clickedTowerPlacement(tm.listPlacementsDungeon[1]);
+            ++tutorialTaps;
+            break;
+        }
+        case 4:
+            if (UiElement* cell = Tutorial::Instance ? Tutorial::Instance->tut4HeroCell : nullptr)
+                if (UiElement* build = cell->find("buildButton")) {
+                    scene().findComponent<UiCanvas>()->click(build->rect().center());
+                    ++tutorialTaps;
+                }
+            break;
+        case 5: tapElement("upgradeButton"); break;
+        default: tapElement(("tut" + std::to_string(data->onTutNum) + "PanelContinue").c_str()); break;
+    }
+    return true;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
-// Plays the game without a person: builds every owned hero on a free slot, buys the cheapest
+// Plays the game without a person: first a new player's tutorial, by tapping what each step
+// points to; then builds every owned hero on a free slot, buys the cheapest
 // affordable hero level, milestone or power-spell level, spends its gems on research, keeps the
 // best learnt spells in the skill bar and fires each one when it is ready during a wave, and
 // takes the way on after a defeat (the new player's restart, otherwise a continue). Used by the
@@ -18,10 +19,17 @@ public:
 
     // How often it fired each power spell, spell k at index k - 1.
     std::array<int, 8> spellCasts{};
+    // The taps the tutorial took, and the seconds of play until it was over (-1 while it runs).
+    int tutorialTaps = 0;
+    float tutorialSeconds = -1;
 
     void update() override;
 
 private:
+    // One tap of the tutorial's step; false once the tutorial is over.
+    bool playTutorial();
+    // A tap on `elementName` of the game's screens, where it shows; false when it is not on screen.
+    bool tapElement(const char* elementName);
     void buildOwnedHeroes();
     void buyUpgrades();
     void buyResearch();
@@ -30,6 +38,7 @@ private:
     void handleDefeat();
 
     float sinceDecision = 0;
+    float playedSeconds = 0;
 };
 
 }  // namespace hr

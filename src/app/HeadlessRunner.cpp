@@ -15,6 +15,8 @@
 #include "core/SceneLoadManager.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
+#include "platform/Show.h"
+#include "platform/ui/UiElement.h"
 #include "platform/Random.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -29,8 +31,12 @@ std::unique_ptr<Scene> makeHeadlessGame(uint32_t seed) {
     Random::initState(seed);
     auto scene = std::make_unique<Scene>("GameScene");
     buildGameScene(*scene);
-    DataManager::Instance->onTutNum = DataManager::tutorialFinished;  // the headless player knows the game
+    // A new player past the intro: the agreement and the tutorial's first step, as the load shows them.
+    DataManager::Instance->onTutNum = 1;
     SceneLoadManager::Instance->gameIsLoaded = true;
+    UIManager& ui = *UIManager::Instance;
+    show(ui.eulaPanel, !GameManager::Instance->hasAcceptedEULA);
+    ui.doTutorial();
     EnemyManager::Instance->needNewWave = true;
     // The music starts as the skipped scene load would have started it; nobody hears it.
     if (MusicManager::Instance && GameManager::Instance->settingsMusic) MusicManager::Instance->playMusic();
@@ -78,7 +84,11 @@ HeadlessResult runHeadless(Scene& scene, const HeadlessOptions& options,
     r.highestWave = g.statHighestWave;
     r.gold = g.resGold;
     r.kills = g.statEnemiesKilled;
-    if (const auto* player = scene.findComponent<AutoPlayer>()) r.spellCasts = player->spellCasts;
+    if (const auto* player = scene.findComponent<AutoPlayer>()) {
+        r.spellCasts = player->spellCasts;
+        r.tutorialTaps = player->tutorialTaps;
+        r.tutorialSeconds = player->tutorialSeconds;
+    }
     r.soundsPlayed = Audio::effectsPlayed() - soundsBefore;
     r.songsPlayed = Audio::songsPlayed() - songsBefore;
     return r;
@@ -164,6 +174,11 @@ int runHeadlessFromArgs(int argc, char** argv) {
     double simulated = static_cast<double>(r.frames) / options.framesPerSecond;
     std::printf("summary: %.0f simulated seconds in %lld frames; wave %d, highest wave %d, gold %d, kills %d\n",
                 simulated, static_cast<long long>(r.frames), r.wave, r.highestWave, r.gold, r.kills);
+    if (r.tutorialSeconds >= 0)
+        std::printf("tutorial: passed in %.1f s of play with %d taps on what its steps pointed to\n", r.tutorialSeconds,
+                    r.tutorialTaps);
+    else
+        std::printf("tutorial: not finished (%d taps)\n", r.tutorialTaps);
     static constexpr const char* kSpellNames[] = {"rain of fire", "power aura",  "death awaits",
                                                   "frenzy aura",  "freeze",      "rain of fire 2",
                                                   "prosper",      "deadly strikes"};

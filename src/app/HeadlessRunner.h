@@ -29,12 +29,15 @@ struct HeadlessResult {
     int gold = 0;
     int kills = 0;
     std::array<int, 8> spellCasts{};  // power spell k fired, at index k - 1
+    int tutorialTaps = 0;             // the taps the auto-player needed for the tutorial
+    float tutorialSeconds = -1;       // of play until the tutorial was over; -1: it was not
     int64_t soundsPlayed = 0;  // heard by nobody: a headless run has no sound device
     int64_t songsPlayed = 0;
     double wallSeconds = 0;
 };
 
-// A game scene for a new player who has finished the tutorial, with the auto-player, ready to run.
+// A game scene for a new player past the intro, at the tutorial's first step, with the
+// auto-player (which passes the tutorial by its taps), ready to run.
 std::unique_ptr<Scene> makeHeadlessGame(uint32_t seed);
 
 // Runs `scene` for `options.seconds` of simulated time; `onWave` receives each wave line.

@@ -27,6 +27,10 @@ std::vector<std::string> playHalfAnHour(uint32_t seed, HeadlessResult* result = 
 TEST(HeadlessGame, ANewPlayerPassesWaveTenInHalfAnHour) {
     HeadlessResult r;
     auto lines = playHalfAnHour(7, &r);
+    // First the tutorial, by one tap per step (two for the first unlock, one for the agreement).
+    EXPECT_GE(r.tutorialSeconds, 0);
+    EXPECT_LT(r.tutorialSeconds, 30);
+    EXPECT_EQ(r.tutorialTaps, 11);
     EXPECT_GT(r.highestWave, 10);
     EXPECT_GT(r.kills, 100);
     EXPECT_EQ(r.frames, 30 * 60 * 30);
