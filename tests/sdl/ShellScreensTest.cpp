@@ -15,6 +15,7 @@
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/SdlSession.h"
+#include "platform/sdl/UiRenderer.h"
 #include "platform/text/TextCatalog.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiWidgets.h"
@@ -105,7 +106,12 @@ TEST_F(ShellScreens, TheMainMenuOnEveryPage) {
     place(111, 2);
     closeMenus();
     run(1.0f);
+    // Only the menu is drawn while it hides the whole battlefield.
+    std::vector<UiCanvas*> canvases = UiCanvas::canvasesInOrder();
+    const UiRect area{0, 0, 1280, 720};
+    EXPECT_EQ(UiRenderer::coverFor(canvases, area), nullptr);
     press("tut1MainMenuButton");
+    EXPECT_EQ(UiRenderer::coverFor(canvases, area), &element("mainMenu"));
     const Color pageColor = Color::fromBytes(0x25, 0x2B, 0x3D);
     struct Page {
         const char* header;

@@ -40,6 +40,23 @@ void OffscreenTarget::savePng(const std::filesystem::path& path) const {
     if (IMG_SavePNG(surface_, path.c_str()) != 0) throw SdlError("cannot write " + path.string());
 }
 
+FullCanvasCopy::FullCanvasCopy(const OffscreenTarget& target) : renderer_(target.renderer()) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, target.width(),
+                                 target.height());
+    if (!texture_) throw SdlError("cannot make a texture the size of the canvas");
+    std::vector<uint32_t> pixels(static_cast<size_t>(target.width()) * target.height(), 0xFF2A3040u);
+    SDL_UpdateTexture(texture_, nullptr, pixels.data(), target.width() * 4);
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+}
+
+FullCanvasCopy::~FullCanvasCopy() {
+    SDL_DestroyTexture(texture_);
+}
+
+void FullCanvasCopy::draw() const {
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+}
+
 PngImage PngImage::load(const std::filesystem::path& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) throw SdlError("cannot read " + path.string());

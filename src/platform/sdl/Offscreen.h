@@ -10,6 +10,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace hr {
 
@@ -31,6 +32,22 @@ public:
 private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+};
+
+// One opaque texture the size of a target, copied over all of it: the least any frame drawn on
+// that target costs, for benchmarks to set their frames beside.
+class FullCanvasCopy {
+public:
+    explicit FullCanvasCopy(const OffscreenTarget& target);
+    ~FullCanvasCopy();
+    FullCanvasCopy(const FullCanvasCopy&) = delete;
+    FullCanvasCopy& operator=(const FullCanvasCopy&) = delete;
+
+    void draw() const;
+
+private:
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
 };
 
 // A PNG file read back, for tests that look at what was drawn.

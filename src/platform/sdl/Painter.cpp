@@ -149,6 +149,15 @@ void Painter::fillOutputRect(const SDL_Rect& r, Color c) {
 void Painter::fillRoundedRect(const UiRect& r, float radius, Color c) {
     radius = std::min({radius, r.width * 0.5f, r.height * 0.5f});
     if (radius * view_.scale < 1.0f) return fillRect(r, c);
+    // A tall opaque one (a screen's page) is a plain rectangle between two rounded strips: the
+    // rasterizer then only walks the corners' rows. Opaque, the strips may overlap the middle.
+    if (c.a >= 1.0f && r.height > 6 * radius) {
+        const float strip = 2 * radius;
+        fillRect({r.x, r.y + radius, r.width, r.height - 2 * radius}, c);
+        fillRoundedRect({r.x, r.y, r.width, strip}, radius, c);
+        fillRoundedRect({r.x, r.y + r.height - strip, r.width, strip}, radius, c);
+        return;
+    }
     int perCorner = std::max(2, circleSegments(radius) / 4);
     scratch_.clear();
     const Vec2 centers[4] = {{r.x + r.width - radius, r.y + radius},

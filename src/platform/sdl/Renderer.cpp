@@ -51,13 +51,16 @@ void Renderer::drawFrame(std::span<Scene* const> scenes, double timeSeconds) {
          {SDL_Rect{0, 0, width, top}, SDL_Rect{0, bottom, width, height - bottom},
           SDL_Rect{0, top, left, bottom - top}, SDL_Rect{right, top, width - right, bottom - top}})
         painter_->fillOutputRect(bar, Color::black());
-    painter_->fillOutputRect({left, top, right - left, bottom - top}, background.withAlpha(1.0f));
+    // Under a screen that hides the whole canvas, neither the background nor the world shows.
+    const std::vector<UiCanvas*> canvases = canvasesOf(scenes);
+    const bool covered = !canvases.empty() && UiRenderer::coverFor(canvases, canvases.front()->root().rect());
+    if (!covered) painter_->fillOutputRect({left, top, right - left, bottom - top}, background.withAlpha(1.0f));
 
     // Nothing is drawn into the bars.
     painter_->clipToOutput(canvas);
 
-    world_->draw(scenes);
-    ui_->draw(canvasesOf(scenes), timeSeconds);
+    if (!covered) world_->draw(scenes);
+    ui_->draw(canvases, timeSeconds);
     painter_->noClip();
     texts_->endFrame();
 }

@@ -105,17 +105,59 @@ Color UiRenderer::spriteColor(std::string_view sprite) {
     return fromHsv(static_cast<float>(hash % 360), 0.45f, 0.9f);
 }
 
+namespace {
+
+// An element that paints every pixel of its rectangle in one opaque colour.
+bool paintsOpaque(const UiElement& e) {
+    if (e.kind() == UiKind::Panel || e.kind() == UiKind::Stack || e.kind() == UiKind::Grid) {
+        const auto& panel = static_cast<const UiPanel&>(e);
+        return panel.color.a >= 1.0f && panel.cornerRadius <= 0;
+    }
+    if (e.kind() == UiKind::Image) {
+        const auto& image = static_cast<const UiImage&>(e);
+        return image.sprite.empty() && image.color.a >= 1.0f && image.fillAmount >= 1.0f && image.cornerRadius <= 0;
+    }
+    return false;
+}
+
+bool covers(const UiRect& r, const UiRect& area) {
+    return r.x <= area.x && r.y <= area.y && r.x + r.width >= area.x + area.width &&
+           r.y + r.height >= area.y + area.height;
+}
+
+// The last element in drawing order under `e` (itself included) that covers `area`.
+void findCover(const UiElement& e, const UiRect& r, const UiRect& area, const UiElement*& cover) {
+    if (!e.activeSelf() || !covers(r, area)) return;  // nothing inside can cover more than its parent
+    if (paintsOpaque(e)) cover = &e;
+    if (e.children().empty()) return;
+    std::vector<UiRect> mine;
+    e.layoutChildren(r, mine);
+    for (size_t i = 0; i < e.children().size(); ++i) findCover(*e.children()[i], mine[i], area, cover);
+}
+
+}  // namespace
+
+const UiElement* UiRenderer::coverFor(std::span<UiCanvas* const> canvases, const UiRect& area) {
+    const UiElement* cover = nullptr;
+    for (const UiCanvas* canvas : canvases) findCover(canvas->root(), canvas->root().rect(), area, cover);
+    return cover;
+}
+
 void UiRenderer::draw(std::span<UiCanvas* const> canvases, double timeSeconds) {
     time_ = timeSeconds;
+    cover_ = coverFor(canvases, canvases.empty() ? UiRect{} : canvases.front()->root().rect());
+    skipping_ = cover_ != nullptr;
     for (const UiCanvas* canvas : canvases) {
         pressed_ = canvas->pressedElement();
         drawTree(canvas->root(), canvas->root().rect(), 0);
     }
+    skipping_ = false;
 }
 
 void UiRenderer::drawTree(const UiElement& e, UiRect r, int depth) {
     if (!e.activeSelf()) return;
-    drawElement(e, r);
+    if (&e == cover_) skipping_ = false;
+    if (!skipping_) drawElement(e, r);
     if (e.children().empty()) return;
     if (childRects_.size() <= static_cast<size_t>(depth)) childRects_.resize(depth + 1);
     e.layoutChildren(r, childRects_[depth]);

@@ -18,8 +18,13 @@ class UiRenderer {
 public:
     UiRenderer(Painter& painter, TextTextures& texts) : painter_(painter), texts_(texts) {}
 
-    // `timeSeconds` makes the text caret blink.
+    // `timeSeconds` makes the text caret blink. Only what shows is drawn: a screen that hides
+    // the whole canvas under an opaque element (coverFor) is drawn from that element on.
     void draw(std::span<UiCanvas* const> canvases, double timeSeconds);
+
+    // The topmost shown element that hides all of `area` under one opaque colour, or null: under
+    // it neither the world nor any screen shows.
+    static const UiElement* coverFor(std::span<UiCanvas* const> canvases, const UiRect& area);
 
     // The colour a sprite is shown in before its tint: the same name always gives the same colour.
     static Color spriteColor(std::string_view sprite);
@@ -39,6 +44,8 @@ private:
     TextTextures& texts_;
     double time_ = 0;
     const UiSelectable* pressed_ = nullptr;  // of the canvas being drawn
+    const UiElement* cover_ = nullptr;       // nothing drawn before it shows
+    bool skipping_ = false;
     // One list of child rectangles per tree depth, kept from frame to frame.
     std::vector<std::vector<UiRect>> childRects_;
 };
