@@ -5,9 +5,11 @@
 #include "core/Tower.h"
 #include "core/TowerSubClass.h"
 #include "heroes/HeroScreenText.h"
+#include "heroes/TowerInfoMenu.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/UiBinder.h"
 #include "platform/ui/UiWidgets.h"
+#include "rewards/SendMsgAndroidUtil.h"
 #include "ui/ScreenText.h"
 #include "ui/UIManager.h"
 
@@ -60,6 +62,13 @@ void TowerBuildCell::updateCell() {
     const bool onTheField = slotOnPlayedMap() != 0;
     buildButton->setActive(!onTheField);
     activeCover->setActive(onTheField);
+}
+
+void TowerBuildCell::clickedCell() {
+    DataManager* data = DataManager::Instance;
+    if (!thisTower->isUnlocked || !data || data->onTutNum <= 98) return;
+    TowerInfoMenu::open(thisTower);
+    SendMsgAndroidUtil::ClickSelectBtn("clickedCell");
 }
 
 void TowerBuildCell::clickedBuild() {

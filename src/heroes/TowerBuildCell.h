@@ -33,6 +33,8 @@ class TowerBuildCell {
 
     // What the hero is now: owned or not, its level and damage, on the field or not.
     void updateCell();
+    // An owned hero's information sheet, once the tutorial is over.
+    void clickedCell();
     // Puts the hero on the selected slot; the list closes and the upgrade menu opens.
     void clickedBuild();
 

@@ -24,6 +24,10 @@ void TowerBuildMenu::bindScreen(UiElement& screen, UiHandlers& handlers) {
         size_t i = static_cast<size_t>(argumentOf(cell));
         if (i < cells.size()) cells[i].clickedBuild();
     });
+    handlers.add("clickedBuildCell", [this](const std::string& cell) {
+        size_t i = static_cast<size_t>(argumentOf(cell));
+        if (i < cells.size()) cells[i].clickedCell();
+    });
     handlers.add("clickedBuildPage", [this](const std::string& step) { clickedBuildPage(argumentOf(step)); });
     UiBinder b(screen, handlers);
     buildCellGrid = b.bind<UiGrid>("buildCellGrid");
@@ -40,8 +44,8 @@ void TowerBuildMenu::bindScreen(UiElement& screen, UiHandlers& handlers) {
     cells.resize(roster.size());
     for (size_t i = 0; i < roster.size(); ++i) {
         UiElement& cell = buildCellGrid->addChild(pattern->clone());
-        if (auto* build = dynamic_cast<UiSelectable*>(cell.find("buildButton")))
-            build->argument = std::to_string(i);
+        for (const char* button : {"buildButton", "towerIcon"})
+            if (auto* s = dynamic_cast<UiSelectable*>(cell.find(button))) s->argument = std::to_string(i);
         cells[i].bind(cell, handlers, roster[i]);
         cell.setActive(false);
     }
@@ -53,10 +57,24 @@ void TowerBuildMenu::onEnable() {
 }
 
 std::vector<TowerBuildCell*> TowerBuildMenu::listedCells() {
+    // Every hero has its cell: first those that can be built now, then those already on the
+    // field (covered), then those not owned yet (locked), each group in roster order.
     std::vector<TowerBuildCell*> listed;
-    for (TowerBuildCell& cell : cells)
-        if (cell.thisTower->isUnlocked && cell.slotOnPlayedMap() == 0) listed.push_back(&cell);
+    auto group = [](const TowerBuildCell& cell) {
+        if (!cell.thisTower->isUnlocked) return 2;
+        return cell.slotOnPlayedMap() == 0 ? 0 : 1;
+    };
+    for (int g = 0; g < 3; ++g)
+        for (TowerBuildCell& cell : cells)
+            if (group(cell) == g) listed.push_back(&cell);
     return listed;
+}
+
+std::vector<TowerBuildCell*> TowerBuildMenu::buildableCells() {
+    std::vector<TowerBuildCell*> buildable;
+    for (TowerBuildCell* cell : listedCells())
+        if (cell->thisTower->isUnlocked && cell->slotOnPlayedMap() == 0) buildable.push_back(cell);
+    return buildable;
 }
 
 int TowerBuildMenu::cellsPerPage() const {
@@ -76,6 +94,8 @@ void TowerBuildMenu::updateMenu() {
         cell.element()->setActive(false);
     }
     const std::vector<TowerBuildCell*> listed = listedCells();
+    // The grid lays its cells out in child order: put them in the order they are listed.
+    for (TowerBuildCell* cell : listed) buildCellGrid->addChild(cell->element()->detach());
     const int perPage = cellsPerPage();
     const int pages = std::max(1, (static_cast<int>(listed.size()) + perPage - 1) / perPage);
     page = std::clamp(page, 0, pages - 1);
@@ -83,7 +103,7 @@ void TowerBuildMenu::updateMenu() {
     for (size_t i = first; i < listed.size() && i < first + static_cast<size_t>(perPage); ++i)
         listed[i]->element()->setActive(true);
 
-    buildEmptyText->setActive(listed.empty());
+    buildEmptyText->setActive(buildableCells().empty());
     const bool paged = pages > 1;
     buildPageText->setActive(paged);
     buildPrevButton->setActive(paged);

@@ -1,6 +1,6 @@
 #pragma once
-// The build list, opened by a tap on an empty slot: a cell for every owned hero that stands on no
-// slot of the map being played, a page at a time. It is the screen of the build-menu object
+// The build list, opened by a tap on an empty slot: a cell for every hero, a page at a time; an
+// owned hero that stands on no slot of the map being played can be built, the others are covered. It is the screen of the build-menu object
 // (TowerManager::buildTowerMenu): showing the object shows the list, rebuilt.
 
 #include <vector>
@@ -43,8 +43,11 @@ class TowerBuildMenu : public Component {
     // Turns `step` pages on (-1 back).
     void clickedBuildPage(int step);
 
-    // The cells the list offers now, in roster order (over every page).
+    // Every cell, in the order the list shows them (over every page): the heroes that can be
+    // built first, then those on the field, then those not owned.
     std::vector<TowerBuildCell*> listedCells();
+    // The cells whose hero can be built on the selected slot now.
+    std::vector<TowerBuildCell*> buildableCells();
     int cellsPerPage() const;
 };
 

@@ -9,6 +9,7 @@
 #include "core/Tower.h"
 #include "core/TowerSubClass.h"
 #include "heroes/HeroScreenText.h"
+#include "heroes/TowerInfoMenu.h"
 #include "platform/Show.h"
 #include "platform/Numeric.h"
 #include "platform/scene/GameObject.h"
@@ -20,37 +21,6 @@
 #include "ui/UIManager.h"
 
 namespace hr {
-
-namespace {
-
-
-// Which exotic hero (1, 2 or 3) a hero is by its identifier, or 0.
-int exoticNumber(int towerID) {
-    switch (towerID) {
-        case 191:
-            return 1;
-        case 291:
-            return 2;
-        case 391:
-            return 3;
-        default:
-            return 0;
-    }
-}
-
-// The skill-tree node that lights passive skill `k` (0 to 4) of exotic hero `n` (1 to 3).
-int passiveNode(const GameManager& g, int n, int k) {
-    static constexpr int GameManager::*kNodes[3][5] = {
-        {&GameManager::exotic1Tree2, &GameManager::exotic1Tree3, &GameManager::exotic1Tree4,
-         &GameManager::exotic1Tree5, &GameManager::exotic1Tree6},
-        {&GameManager::exotic2Tree2, &GameManager::exotic2Tree3, &GameManager::exotic2Tree4,
-         &GameManager::exotic2Tree5, &GameManager::exotic2Tree6},
-        {&GameManager::exotic3Tree2, &GameManager::exotic3Tree3, &GameManager::exotic3Tree4,
-         &GameManager::exotic3Tree5, &GameManager::exotic3Tree6}};
-    return g.*kNodes[n - 1][k];
-}
-
-}  // namespace
 
 int TowerUpgradeMenu::discountedLevelCost(const Tower& hero) {
     float factor = singleFactor(1.0f, -0.02f, GameManager::Instance->generalTree5);
@@ -65,6 +35,7 @@ void TowerUpgradeMenu::bindScreen(UiElement& screen, UiHandlers& handlers) {
     handlers.add("buttonUpgrade", [this](const std::string&) { buttonUpgrade(); });
     handlers.add("buttonLevelMilestone", [this](const std::string&) { buttonLevelMilestone(); });
     handlers.add("buttonRemove", [this](const std::string&) { buttonRemove(); });
+    handlers.add("buttonInfo", [this](const std::string&) { buttonInfo(); });
     UiBinder b(screen, handlers);
     upgradeMenu = b.bind<UiElement>("upgradeMenu");
     upgradeButton = b.bind<UiButton>("upgradeButton");
@@ -288,6 +259,13 @@ void TowerUpgradeMenu::buttonRemove() {
     tm.updateRangeCircle();
     if (!challenge) GameManager::Instance->movedTower = true;
     SendMsgAndroidUtil::ClickSelectBtn("buttonRemove");
+}
+
+void TowerUpgradeMenu::buttonInfo() {
+    DataManager* data = DataManager::Instance;
+    if (!thisTower || !data || data->onTutNum <= 98) return;
+    TowerInfoMenu::open(thisTower);
+    SendMsgAndroidUtil::ClickSelectBtn("buttonInfo");
 }
 
 }  // namespace hr

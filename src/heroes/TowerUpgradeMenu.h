@@ -82,6 +82,8 @@ public:
     void buttonUpgrade();
     void buttonLevelMilestone();
     void buttonRemove();
+    // The hero's information sheet, once the tutorial is over.
+    void buttonInfo();
 
     // The price of the next level after the skill-tree discount.
     static int discountedLevelCost(const Tower& hero);

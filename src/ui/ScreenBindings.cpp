@@ -4,7 +4,7 @@
 
 #include "combat/TowerManager.h"
 #include "core/Content.h"
-#include "heroes/FirstHeroUnlock.h"
+#include "heroes/HeroScreens.h"
 #include "heroes/TowerBuildMenu.h"
 #include "heroes/TowerUpgradeMenu.h"
 #include "platform/scene/GameObject.h"
@@ -86,9 +86,6 @@ void bindMainMenu(UIManager& ui, Scene& scene, UiCanvas& canvas) {
     scene.createObject("Settings Panel")
         ->addComponent<SettingsPanel>()
         ->bindScreen(addPage(*menu, "settingsPanel", "settings.json"), canvas.handlers);
-    scene.createObject("First Hero Unlock")
-        ->addComponent<FirstHeroUnlock>()
-        ->bindScreen(addPage(*menu, "heroUnlockPanel", "firstunlock.json"), canvas.handlers);
     addPage(*menu, "faqPanel", "faq.json");
     addPage(*menu, "changeLogPanel", "changelog.json");
     scene.createObject("Research Panel")
@@ -145,6 +142,7 @@ void buildGameScreens(Scene& scene) {
     bindHeroMenus(towers, *canvas);
     bindDefeatScreens(ui, *canvas);
     bindMainMenu(ui, scene, *canvas);
+    bindHeroScreens(scene, *canvas);
     // The tutorial lifts items of every screen below it; the agreement covers even the tutorial.
     scene.createObject("Tutorial")->addComponent<Tutorial>()->bindScreen(addScreen(*canvas, "tutorial.json"), *canvas);
     bindEula(ui, *canvas);

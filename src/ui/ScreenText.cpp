@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "platform/text/NumberText.h"
-#include "platform/text/TextCatalog.h"
-#include "platform/text/Utf8.h"
 #include "platform/ui/UiWidgets.h"
 #include "ui/UIManager.h"
 
@@ -19,11 +17,11 @@ std::string shortNumber(double value) {
 void showPicture(UiImage* image, const std::string& sprite, std::string_view caption) {
     if (!image) return;
     image->sprite = sprite;
-    // The caption is the initial of the name as the player reads it, so it is made in the
-    // player's language here and not looked up again when drawn.
+    // The caption keeps the whole name: drawn, it is the initial of the name as the player
+    // reads it, in whichever language is chosen then.
     if (auto* text = dynamic_cast<UiText*>(image->child(0))) {
-        text->text = firstCharacter(TextCatalog::instance().display(std::string(caption)));
-        text->localized = false;
+        text->text = std::string(caption);
+        text->initialOnly = true;
     }
 }
 

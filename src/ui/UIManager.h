@@ -13,6 +13,7 @@
 namespace hr {
 
 class GameObject;
+class Tower;
 class UiButton;
 class UiElement;
 class UiImage;
@@ -240,6 +241,8 @@ public:
     // The world effects of the fire spells and of Death Awaits, shown across the field.
     std::vector<GameObject*> particlesRainOfFire;
     std::vector<GameObject*> particlesDeathAwaits;
+    // The information sheet of `thisTower` (heroes/TowerInfoMenu.cpp).
+    void clickedTowerInfoButton(Tower* thisTower);
 
     // Refreshes the skill bar's icons after equipping.
     void updateSkillPanel();

@@ -1,5 +1,6 @@
-// The build list as the player sees and works it: which heroes it offers, their cells, building
-// one on the selected slot, and its pages.
+// The build list as the player sees and works it: every hero has a cell, those that can be built
+// first, those on the field covered and those not owned locked; building one on the selected
+// slot; and its pages.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "heroes/TowerUpgradeMenu.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiWidgets.h"
 #include "support/GameFixture.h"
 
@@ -37,10 +39,12 @@ class BuildListScreen : public GameFixture {
         return list().cells.front();
     }
 
+    // The heroes whose cells are on screen, in the order the grid shows them.
     std::vector<Tower*> shownHeroes() {
         std::vector<Tower*> shown;
-        for (TowerBuildCell& c : list().cells)
-            if (c.element()->activeInHierarchy()) shown.push_back(c.thisTower);
+        for (const auto& e : list().buildCellGrid->children())
+            for (TowerBuildCell& c : list().cells)
+                if (c.element() == e.get() && e->activeInHierarchy()) shown.push_back(c.thisTower);
         return shown;
     }
 
@@ -50,12 +54,20 @@ class BuildListScreen : public GameFixture {
     }
 };
 
-TEST_F(BuildListScreen, AnEmptySlotOffersTheOwnedHeroesOffTheField) {
+TEST_F(BuildListScreen, AnEmptySlotOffersTheOwnedHeroesOffTheFieldFirstAndCoversTheOthers) {
     std::vector<Tower*> owned = own(4);
     towers().buildTower(owned[1], &slot(1));
     towers().clickedTowerPlacement(&slot(3));
     ASSERT_TRUE(towers().buildTowerMenu->activeSelf());
-    EXPECT_EQ(shownHeroes(), (std::vector<Tower*>{owned[0], owned[2], owned[3]}));
+    const std::vector<Tower*> shown = shownHeroes();
+    ASSERT_EQ(shown.size(), 8u);
+    EXPECT_EQ(std::vector<Tower*>(shown.begin(), shown.begin() + 4),
+              (std::vector<Tower*>{owned[0], owned[2], owned[3], owned[1]}));
+    EXPECT_TRUE(cellOf(*owned[1]).activeCover->activeSelf()) << "on the field: covered";
+    for (size_t i = 4; i < shown.size(); ++i) {
+        EXPECT_FALSE(shown[i]->isUnlocked);
+        EXPECT_TRUE(cellOf(*shown[i]).lockedPanel->activeSelf()) << "not owned: locked";
+    }
 
     const Tower& first = *owned[0];
     const TowerBuildCell& cell = cellOf(first);
@@ -83,8 +95,11 @@ TEST_F(BuildListScreen, BuildingPutsTheHeroOnTheSlotAndOpensItsUpgradeMenu) {
     EXPECT_EQ(TowerUpgradeMenu::Instance->thisTower, owned[2]);
     EXPECT_TRUE(towers().towerRangeCircle->activeSelf());
 
-    towers().clickedTowerPlacement(&slot(6));  // the next empty slot no longer offers it
-    EXPECT_EQ(shownHeroes(), (std::vector<Tower*>{owned[0], owned[1]}));
+    towers().clickedTowerPlacement(&slot(6));  // the next empty slot shows it covered
+    const std::vector<Tower*> shown = shownHeroes();
+    EXPECT_EQ(std::vector<Tower*>(shown.begin(), shown.begin() + 3),
+              (std::vector<Tower*>{owned[0], owned[1], owned[2]}));
+    EXPECT_FALSE(cellOf(*owned[2]).buildButton->activeSelf());
 }
 
 TEST_F(BuildListScreen, ACellShowsWhetherItsHeroIsOwnedAndWhetherItStandsOnThisMap) {
@@ -117,31 +132,31 @@ TEST_F(BuildListScreen, ACellShowsWhetherItsHeroIsOwnedAndWhetherItStandsOnThisM
     EXPECT_EQ(locked.towerIcon->color, UIManager::colorBlack);
 }
 
-TEST_F(BuildListScreen, ManyHeroesTakeSeveralPages) {
+TEST_F(BuildListScreen, EveryHeroTakesItsPlaceOnThePages) {
     std::vector<Tower*> owned = own(11);
     towers().clickedTowerPlacement(&slot(1));
     const int perPage = list().cellsPerPage();
     ASSERT_EQ(perPage, 8);
+    const int pages = (static_cast<int>(towers().listTowers.size()) + perPage - 1) / perPage;
     EXPECT_EQ(shownHeroes(), std::vector<Tower*>(owned.begin(), owned.begin() + perPage));
-    EXPECT_EQ(list().buildPageText->text, "1 / 2");
+    EXPECT_EQ(list().buildPageText->text, "1 / " + std::to_string(pages));
     EXPECT_FALSE(list().buildPrevButton->interactable);
 
     press(*list().buildNextButton);
-    EXPECT_EQ(shownHeroes(), std::vector<Tower*>(owned.begin() + perPage, owned.end()));
-    EXPECT_EQ(list().buildPageText->text, "2 / 2");
+    const std::vector<Tower*> second = shownHeroes();
+    EXPECT_EQ(std::vector<Tower*>(second.begin(), second.begin() + 3),
+              std::vector<Tower*>(owned.begin() + perPage, owned.end()));
+    for (int i = 2; i < pages; ++i) press(*list().buildNextButton);
+    EXPECT_EQ(list().buildPageText->text, std::to_string(pages) + " / " + std::to_string(pages));
     EXPECT_FALSE(list().buildNextButton->interactable);
     press(*list().buildPrevButton);
-    EXPECT_EQ(list().page, 0);
+    EXPECT_EQ(list().page, pages - 2);
 
-    // One page needs no page buttons; no free hero says so.
+    // With every owned hero on the field the list says so above its cells.
     towers().clickedTowerPlacement(&slot(1));
-    for (int i = 0; i < 10; ++i) towers().buildTower(owned[static_cast<size_t>(i)], &slot(i + 2));
-    towers().clickedTowerPlacement(&slot(12));
-    EXPECT_FALSE(list().buildNextButton->activeSelf());
-    EXPECT_FALSE(list().buildEmptyText->activeSelf());
-    towers().buildTower(owned[10], &slot(12));
+    for (int i = 0; i < 11; ++i) towers().buildTower(owned[static_cast<size_t>(i)], &slot(i + 2));
     towers().clickedTowerPlacement(&slot(13));
-    EXPECT_TRUE(shownHeroes().empty());
+    EXPECT_TRUE(list().buildableCells().empty());
     EXPECT_TRUE(list().buildEmptyText->activeSelf());
 }
 

@@ -339,7 +339,7 @@ TEST_F(GameScreens, TappingAnEmptySlotOpensTheBuildListAndBuildingOpensTheUpgrad
     tap(onScreen(slot(8).transform().position()));
     ASSERT_TRUE(towers().buildTowerMenu->activeSelf());
     ASSERT_TRUE(element("buildTowerScreen").activeSelf());
-    std::vector<TowerBuildCell*> listed = TowerBuildMenu::Instance->listedCells();
+    std::vector<TowerBuildCell*> listed = TowerBuildMenu::Instance->buildableCells();
     ASSERT_EQ(listed.size(), 5u) << "the owned heroes off the field";
     PngImage build = shoot("build-list.png");
     UiRect cell = listed[0]->element()->rect();

@@ -7,6 +7,7 @@
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/TextTextures.h"
 #include "platform/text/TextCatalog.h"
+#include "platform/text/Utf8.h"
 
 namespace hr {
 
@@ -185,7 +186,8 @@ void UiRenderer::drawElement(const UiElement& e, const UiRect& r) {
             float vertical = t.verticalAlign == UiText::VAlign::Top      ? 0.0f
                              : t.verticalAlign == UiText::VAlign::Middle ? 0.5f
                                                                          : 1.0f;
-            drawText(t.localized ? TextCatalog::instance().display(t.text) : t.text, r, t.color, t.fontSize, align, vertical, t.richText, t.wrap);
+            const std::string& shown = t.localized ? TextCatalog::instance().display(t.text) : t.text;
+            drawText(t.initialOnly ? firstCharacter(shown) : shown, r, t.color, t.fontSize, align, vertical, t.richText, t.wrap);
             return;
         }
         case UiKind::Image: {

@@ -47,6 +47,8 @@ public:
     bool wrap = true;  // long lines break at the rectangle's width
     // Shown in the player's language (TextCatalog); off for what players wrote themselves.
     bool localized = true;
+    // The text is a name of which only the initial is shown (a picture's caption).
+    bool initialOnly = false;
 
 protected:
     std::unique_ptr<UiElement> cloneSelf() const override { return std::make_unique<UiText>(*this); }

@@ -1,0 +1,105 @@
+// The heroes' screens as a player sees them: the unlock page with open, closed and unaffordable
+// buttons, a batch's reveal and its results, the information sheet of a regular and an exotic
+// hero, the roster with locked, owned and placed heroes, and the build list covering what cannot
+// be built. In both languages.
+
+#include <gtest/gtest.h>
+
+#include "heroes/NewTowersPanel.h"
+#include "heroes/TowerBuildMenu.h"
+#include "heroes/TowerInfoMenu.h"
+#include "heroes/TowerUnlockMenu.h"
+#include "heroes/ViewHeroesPanel.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiWidgets.h"
+#include "sdl/ScreenShooter.h"
+#include "support/GameFixture.h"
+#include "support/TextCoverage.h"
+
+namespace hr {
+namespace {
+
+class HeroScreens : public GameFixture, public ::testing::WithParamInterface<Language> {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        testsupport::useShippedCatalogue(GetParam());
+        suffix = GetParam() == Language::English ? "-en.png" : ".png";
+        game().statHighestWave = 130;
+        game().resBps = 400;
+        game().resGems = 50;
+        for (int id : {111, 112, 211, 311, 121, 221, 131}) hero(id);
+        place(111, 1);
+        place(211, 2);
+        towers().upgradeTowerMenu->setActive(false);
+        ui().updateResourcePanel();
+        run(0.5f);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(TextCatalog::instance().misses().empty() || GetParam() == Language::Chinese)
+            << "shown without English: " << *TextCatalog::instance().misses().begin();
+        testsupport::useShippedCatalogue(Language::Chinese);
+        GameFixture::TearDown();
+    }
+
+    UiElement& element(std::string_view name) {
+        UiElement* e = nullptr;
+        for (UiCanvas* c : UiCanvas::canvasesInOrder())
+            if (!e) e = c->find(name);
+        EXPECT_NE(e, nullptr) << name;
+        return *e;
+    }
+    void showPage(std::string_view name) {
+        UiElement& page = element(name);
+        for (UiElement* p = &page; p; p = p->parent()) p->setActive(true);
+        frame();
+    }
+    void shoot(const std::string& name) { shooter.shoot(*scene, name + suffix); }
+
+    std::string suffix;
+    testsupport::ScreenShooter shooter;
+};
+
+TEST_P(HeroScreens, UnlockPageResultsAndSheets) {
+    showPage("heroUnlockScreen");
+    shoot("hero-unlock");
+    TowerUnlockMenu::Instance->clickedBuyAmtButton(1);
+    TowerUnlockMenu::Instance->clickedButtonUnlock(1);
+    run(1.5f);
+    shoot("hero-pull-reveal");
+    run(3.0f);
+    ASSERT_TRUE(NewTowersPanel::Instance->summaryPanel->activeSelf());
+    shoot("hero-pull-results");
+    NewTowersPanel::Instance->clickedCloseResults();
+    element("heroUnlockScreen").setActive(false);
+
+    TowerInfoMenu::open(&hero(111));
+    frame();
+    shoot("hero-info");
+    game().exotic1Tree2 = 2;
+    game().exotic1Tree6 = 1;
+    TowerInfoMenu::open(towers().exoticMelee);
+    frame();
+    shoot("hero-info-exotic");
+    TowerInfoMenu::Instance->clickExitButton();
+
+    showPage("heroRosterScreen");
+    shoot("hero-roster");
+    ViewHeroesPanel::Instance->clickedRosterPage(2);
+    shoot("hero-roster-3");
+    element("heroRosterScreen").setActive(false);
+
+    towers().activePlacement = towers().listTowerPlacements[3];
+    towers().buildTowerMenu->setActive(true);
+    frame();
+    TowerBuildMenu::Instance->clickedBuildPage(1);
+    shoot("build-list-covered");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HeroScreens, ::testing::Values(Language::Chinese, Language::English),
+                         [](const ::testing::TestParamInfo<Language>& l) {
+                             return std::string(languageCode(l.param));
+                         });
+
+}  // namespace
+}  // namespace hr
