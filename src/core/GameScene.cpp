@@ -189,6 +189,10 @@ void buildHeroes(Scene& s) {
     auto byId = [&](const char* name) {
         return tm.listTowers[static_cast<size_t>(catalog.indexOf(catalog.registry.at(name)))];
     };
+    // The heroes a new player owns stand last in their pools: the first hero of a pool is the
+    // one the tutorial's first pull brings, and it must be new to the player.
+    for (std::vector<Tower*>* pool : pools)
+        std::stable_partition(pool->begin(), pool->end(), [](const Tower* t) { return !t->isUnlocked; });
     tm.ranger = byId("ranger");
     tm.assassin = byId("assassin");
     tm.necromancer = byId("necromancer");

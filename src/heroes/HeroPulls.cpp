@@ -51,6 +51,10 @@ bool pullButtonOpen(const GameManager& g, int buttonNum) {
     return g.statHighestWave >= pullButton(buttonNum).opensAtWave;
 }
 
+bool isTutorialPull(int buttonNum) {
+    return buttonNum == 1 && DataManager::Instance && DataManager::Instance->onTutNum == 2;
+}
+
 bool canPay(const GameManager& g, int buttonNum, int count) {
     const PullButton& b = pullButton(buttonNum);
     return static_cast<long long>(b.blueprints) * count <= g.resBps &&
@@ -76,11 +80,13 @@ PullResult pullHero(GameManager& g, TowerManager& towers, int buttonNum) {
     for (int tries = 1; owned < b.guarantee && result.hero->isUnlocked && tries < kGuaranteeDraws; ++tries)
         result.hero = draw(g, towers, b);
     // The tutorial's first pull always brings the same hero, the one its next steps show.
-    if (buttonNum == 1 && DataManager::Instance && DataManager::Instance->onTutNum == 2)
-        result.hero = towers.commonTowers.front();
+    const bool tutorial = isTutorialPull(buttonNum);
+    if (tutorial) result.hero = towers.commonTowers.front();
 
-    g.resBps -= b.blueprints;
-    g.resGems -= b.gems;
+    if (!tutorial) {
+        g.resBps -= b.blueprints;
+        g.resGems -= b.gems;
+    }
 
     Tower& hero = *result.hero;
     const int rarity = hero.subClass->rarity;

@@ -29,6 +29,9 @@ int middleShare(const GameManager& g);
 int tierExpPerDuplicate(const GameManager& g);
 
 bool pullButtonOpen(const GameManager& g, int buttonNum);
+// The tutorial's first pull (button 1 while it asks for a hero): the tutorial pays for it, as a
+// new player holds no blueprints yet.
+bool isTutorialPull(int buttonNum);
 // Whether the player holds the price of `count` heroes of the button.
 bool canPay(const GameManager& g, int buttonNum, int count);
 // How many heroes of the button the player can pay for, at least 1.

@@ -17,6 +17,7 @@
 #include "platform/ui/UiWidgets.h"
 #include "ui/ScreenText.h"
 #include "ui/SoundManager.h"
+#include "ui/Tutorial.h"
 #include "ui/UIManager.h"
 
 namespace hr {
@@ -149,6 +150,10 @@ void NewTowersPanel::doSummaryPanel() {
     summaryPanel->setActive(true);
     layoutRows();
     if (DataManager::Instance) DataManager::Instance->saveData(true);
+    if (DataManager::Instance && DataManager::Instance->onTutNum == 2 && Tutorial::Instance) {
+        Tutorial::Instance->unlockedHero = firstPulled_;
+        Tutorial::Instance->showUnlockSummary();
+    }
 }
 
 NewTowersPanel::ResultRow* NewTowersPanel::firstHidden(std::vector<ResultRow>& pool) {
@@ -171,6 +176,7 @@ void NewTowersPanel::getNewTower(int pullButtonNum) {
         return;
     }
     const Tower& hero = *result.hero;
+    if (numCells == 0) firstPulled_ = result.hero;
     const TowerSubClass& def = *hero.subClass;
     ResultRow& row = listNormalCells[static_cast<size_t>(numCells)];
     showPicture(row.icon, def.towerIcon, def.towerName);
@@ -223,6 +229,8 @@ void NewTowersPanel::clickedScroll(int rows) {
 void NewTowersPanel::clickedCloseResults() {
     cancelInvoke();
     gameObject->setActive(false);
+    // The tutorial's pull done, it goes on to the field.
+    if (Tutorial::Instance) Tutorial::Instance->finishUnlock();
 }
 
 void NewTowersPanel::update() {

@@ -12,6 +12,7 @@
 
 namespace hr {
 
+class Tower;
 class UiButton;
 class UiElement;
 class UiHandlers;
@@ -100,6 +101,7 @@ private:
     ResultRow* firstHidden(std::vector<ResultRow>& pool);
 
     std::vector<ResultRow*> placed_;
+    Tower* firstPulled_ = nullptr;
     float fadeTime_ = -1;  // seconds of the white flash so far; negative while it has not begun
 };
 

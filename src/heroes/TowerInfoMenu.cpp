@@ -16,6 +16,7 @@
 #include "platform/ui/UiBinder.h"
 #include "platform/ui/UiWidgets.h"
 #include "ui/ScreenText.h"
+#include "ui/Tutorial.h"
 #include "ui/UIManager.h"
 
 namespace hr {
@@ -195,12 +196,8 @@ void TowerInfoMenu::updateExotic() {
 }
 
 void TowerInfoMenu::clickExitButton() {
-    DataManager* data = DataManager::Instance;
-    if (data && data->onTutNum == 2) {
-        if (UIManager::Instance && UIManager::Instance->mainMenu) UIManager::Instance->mainMenu->setActive(false);
-        data->onTutNum = 3;
-        if (UIManager::Instance) UIManager::Instance->doTutorial();
-    }
+    // Closing a sheet opened from the tutorial's pull takes the tutorial on to the field.
+    if (Tutorial::Instance) Tutorial::Instance->finishUnlock();
     if (TowerManager::Instance && TowerManager::Instance->infoTowerMenu)
         TowerManager::Instance->infoTowerMenu->setActive(false);
 }

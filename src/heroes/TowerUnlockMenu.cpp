@@ -14,6 +14,7 @@
 #include "platform/ui/UiBinder.h"
 #include "platform/ui/UiWidgets.h"
 #include "rewards/SendMsgAndroidUtil.h"
+#include "ui/Tutorial.h"
 #include "ui/UIManager.h"
 
 namespace hr {
@@ -95,8 +96,10 @@ void TowerUnlockMenu::updatePanel() {
         const bool open = pullButtonOpen(g, button);
         buttonUnlock[i]->setActive(open);
         if (coverButton[i]) coverButton[i]->setActive(!open);
-        const bool affordable = canPay(g, button, useMult[i]);
+        const bool tutorial = isTutorialPull(button) && useMult[i] == 1;
+        const bool affordable = tutorial || canPay(g, button, useMult[i]);
         buttonUnlock[i]->interactable = affordable;
+        if (tutorial) costText[i]->text = "免费";
         const Color color = affordable ? UIManager::colorGreen : UIManager::colorGreyDark;
         costText[i]->color = color;
         if (button == 6) costText[6]->color = color;
@@ -127,6 +130,8 @@ void TowerUnlockMenu::clickedBuyAmtButton(int num) {
 }
 
 void TowerUnlockMenu::clickedButtonUnlock(int buttonNum) {
+    if (DataManager::Instance && DataManager::Instance->onTutNum == 2 && Tutorial::Instance)
+        Tutorial::Instance->closeUnlockOverlay();
     NewTowersPanel* panel = NewTowersPanel::Instance;
     if (!panel) return;
     panel->buttonNum = buttonNum;

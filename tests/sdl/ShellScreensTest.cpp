@@ -186,9 +186,10 @@ TEST_F(ShellScreens, EachStepOfTheTutorial) {
         << "the menu button shows undimmed";
     press("tut1MainMenuButton");
     shootStep("2");
-    press("tut2UnlockCell");
+    press("buttonUnlock1");
+    run(4.0f);
     shootStep("2-result");
-    press("firstUnlockContinueButton");
+    press("closeResultsButton");
     run(0.2f);
     shootStep("3");
     tapWorld(towers().listPlacementsDungeon[1]->transform().position());

@@ -10,7 +10,7 @@
 #include "core/GameManager.h"
 #include "core/Tower.h"
 #include "core/TowerSubClass.h"
-#include "heroes/FirstHeroUnlock.h"
+#include "heroes/NewTowersPanel.h"
 #include "platform/scene/GameObject.h"
 #include "platform/store/PreferencesStore.h"
 #include "ui/LaunchedGame.h"
@@ -68,14 +68,19 @@ TEST_F(TutorialTest, TheTenStepsFollowTheTapsTheyAskForAndEndSaved) {
     EXPECT_EQ(find("tut1MainMenuButton")->parent(), find("tut1MainMenuButtonParent")) << "put back";
     tap("mainMenuCloseButton");
     EXPECT_TRUE(onScreen("mainMenu"));
-    Tower* firstHero = FirstHeroUnlock::heroToUnlock();
+    Tower* firstHero = TowerManager::Instance->commonTowers.front();
     ASSERT_FALSE(firstHero->isUnlocked);
-    tap("tut2UnlockCell");
+    EXPECT_NE(find("tut2UnlockCell")->parent(), find("tut2UnlockCellParent")) << "lifted above the dim";
+    tap("buttonUnlock1");  // the first pull, which the tutorial pays for
+    EXPECT_FALSE(onScreen("tutBg"));
+    frames(120);  // the reveal, then the pull
     EXPECT_TRUE(firstHero->isUnlocked);
-    EXPECT_TRUE(onScreen("firstUnlockResultPanel"));
-    EXPECT_EQ(element<UiText>("firstUnlockNameText").text, firstHero->subClass->towerName);
+    EXPECT_EQ(GameManager::Instance->resBps, 0);
+    ASSERT_TRUE(onScreen("summaryPanel"));
+    EXPECT_EQ(NewTowersPanel::Instance->listNormalCells.front().name->text, firstHero->subClass->towerName);
     EXPECT_TRUE(onScreen("tut2SummaryPanel"));
-    tap("firstUnlockContinueButton");
+    EXPECT_EQ(find("tut2UnlockCell")->parent(), find("tut2UnlockCellParent")) << "put back";
+    tap("closeResultsButton");
 
     // 3: back on the field, the dungeon's second slot glowing; only that slot opens the list.
     ASSERT_EQ(step(), 3);
