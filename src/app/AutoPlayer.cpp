@@ -54,7 +54,11 @@ bool AutoPlayer::playTutorial() {
     switch (data->onTutNum) {
         case 1: tapElement("tut1MainMenuButton"); break;
         case 2:
-            if (!tapElement("firstUnlockContinueButton")) tapElement("tut2UnlockCell");
+            // The first pull: its button, then (once the reveal is over) the results' button.
+            if (TowerManager::Instance->newTowersPanel->activeSelf())
+                tapElement("closeResultsButton");
+            else
+                tapElement("buttonUnlock1");
             break;
         case 3: {
             // The glowing slot: a tap on the field reaches the slot's own handler.
