@@ -8,8 +8,8 @@ ClipBank::ClipBank(const nlohmann::json& sounds, const nlohmann::json& songs) {
     auto list = sounds.find("sounds");
     if (!sounds.is_object() || list == sounds.end() || !list->is_object())
         throw SynthError("sounds: needs \"sounds\"");
-    for (const auto& [name, spec] : list->items())
-        entries_[name].sound = std::make_unique<SoundSpec>(parseSound(spec, "sounds." + name));
+    for (const auto& [name, authored] : list->items())
+        entries_[name].sound = std::make_unique<SynthSound>(parseSound(authored, "sounds." + name));
     for (SongScore& song : parseSongs(songs)) {
         if (entries_.count(song.name)) throw SynthError("songs." + song.name + ": a sound has that name too");
         songOrder_.push_back(song.name);

@@ -51,7 +51,7 @@ class ClipBank {
 
   private:
     struct Entry {
-        std::unique_ptr<SoundSpec> sound;
+        std::unique_ptr<SynthSound> sound;
         std::unique_ptr<SongScore> song;
         mutable std::once_flag rendered;
         mutable std::vector<uint8_t> wav;

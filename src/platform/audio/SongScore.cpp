@@ -13,7 +13,7 @@ namespace hr {
 namespace {
 
 // An instrument's layers take their length from each note and their pitch from it too.
-SoundSpec parseInstrument(nlohmann::json value, const std::string& where) {
+SynthSound parseInstrument(nlohmann::json value, const std::string& where) {
     if (value.is_object() && value.contains("layers") && value["layers"].is_array())
         for (auto& layer : value["layers"]) {
             if (!layer.is_object()) continue;
@@ -51,10 +51,11 @@ class SongReader {
     SongReader(const nlohmann::json& document) {
         if (!document.is_object()) throw SynthError("songs: the document must be an object");
         if (auto it = document.find("instruments"); it != document.end() && it->is_object())
-            for (const auto& [name, spec] : it->items())
-                instruments_[name] = parseInstrument(spec, "instruments." + name);
+            for (const auto& [name, authored] : it->items())
+                instruments_[name] = parseInstrument(authored, "instruments." + name);
         if (auto it = document.find("drums"); it != document.end() && it->is_object())
-            for (const auto& [name, spec] : it->items()) drums_[name] = parseSound(spec, "drums." + name);
+            for (const auto& [name, authored] : it->items())
+                drums_[name] = parseSound(authored, "drums." + name);
     }
 
     SongScore read(const std::string& name, const nlohmann::json& value) {
@@ -79,9 +80,9 @@ class SongReader {
             readTrack(track, patterns, trackWhere);
         }
         for (const auto& note : song.notes) {
-            const SoundSpec& sound = note.instrument >= 0
-                                         ? song.instruments[static_cast<size_t>(note.instrument)]
-                                         : song.drums[static_cast<size_t>(note.pitch)];
+            const SynthSound& sound = note.instrument >= 0
+                                          ? song.instruments[static_cast<size_t>(note.instrument)]
+                                          : song.drums[static_cast<size_t>(note.pitch)];
             const double tail = note.instrument >= 0 ? maxRelease(sound) : sound.length();
             const double held = note.instrument >= 0 ? note.held : 0;
             song.length = std::max(song.length, static_cast<float>(note.start + held + tail));
@@ -90,7 +91,7 @@ class SongReader {
     }
 
   private:
-    static double maxRelease(const SoundSpec& s) {
+    static double maxRelease(const SynthSound& s) {
         double r = 0;
         for (const auto& l : s.layers) r = std::max(r, static_cast<double>(l.start + l.release));
         return r;
@@ -98,8 +99,8 @@ class SongReader {
 
     // The index in the song's own list (`into`) of the sound `name` of `catalogue`, copied in the
     // first time the song uses it.
-    static int use(const std::map<std::string, SoundSpec>& catalogue, std::map<std::string, int>& used,
-                   std::vector<SoundSpec>& into, const std::string& name, const char* kind,
+    static int use(const std::map<std::string, SynthSound>& catalogue, std::map<std::string, int>& used,
+                   std::vector<SynthSound>& into, const std::string& name, const char* kind,
                    const std::string& where) {
         auto it = catalogue.find(name);
         if (it == catalogue.end()) throw SynthError(where + ": no " + kind + " \"" + name + "\"");
@@ -178,8 +179,8 @@ class SongReader {
         return beat;
     }
 
-    std::map<std::string, SoundSpec> instruments_;
-    std::map<std::string, SoundSpec> drums_;
+    std::map<std::string, SynthSound> instruments_;
+    std::map<std::string, SynthSound> drums_;
     std::map<std::string, int> usedInstruments_;
     std::map<std::string, int> usedDrums_;
     SongScore* song_ = nullptr;

@@ -33,8 +33,8 @@ struct SongNote {
 struct SongScore {
     std::string name;
     bool playlist = true;  // part of the game's music rotation (not, say, the intro's own tune)
-    std::vector<SoundSpec> instruments;
-    std::vector<SoundSpec> drums;
+    std::vector<SynthSound> instruments;
+    std::vector<SynthSound> drums;
     std::vector<SongNote> notes;
     float level = 0.6f;  // the peak the rendered song is scaled to
     float length = 0;    // seconds, including the last note's fade

@@ -146,7 +146,7 @@ float oscillator(Wave wave, double phase, float duty) {
 
 }  // namespace
 
-float SoundSpec::length() const {
+float SynthSound::length() const {
     float end = 0;
     for (const auto& l : layers) end = std::max(end, l.end());
     return end;
@@ -181,9 +181,9 @@ SynthLayer parseSynthLayer(const nlohmann::json& value, const std::string& where
     return l;
 }
 
-SoundSpec parseSound(const nlohmann::json& value, const std::string& where) {
+SynthSound parseSound(const nlohmann::json& value, const std::string& where) {
     if (!value.is_object()) throw SynthError(where + ": a sound must be an object");
-    SoundSpec s;
+    SynthSound s;
     s.level = number(value, "level", s.level, 0, 1, where);
     auto layers = value.find("layers");
     if (layers == value.end() || !layers->is_array() || layers->empty())
@@ -264,7 +264,7 @@ void renderLayer(const SynthLayer& l, double offsetSeconds, float pitch, int sam
     }
 }
 
-std::vector<float> renderSound(const SoundSpec& sound, int sampleRate) {
+std::vector<float> renderSound(const SynthSound& sound, int sampleRate) {
     std::vector<float> out(static_cast<size_t>(std::lround(sound.length() * sampleRate)), 0.0f);
     for (const auto& layer : sound.layers) renderLayer(layer, 0, 1, sampleRate, out);
     normalizePeak(out, sound.level);

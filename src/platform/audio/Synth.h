@@ -47,7 +47,7 @@ struct SynthLayer {
     float end() const { return start + duration + release; }
 };
 
-struct SoundSpec {
+struct SynthSound {
     std::vector<SynthLayer> layers;
     float level = 0.9f;  // the peak the rendered sound is scaled to
     float length() const;
@@ -55,7 +55,7 @@ struct SoundSpec {
 
 // Reads one layer or one sound; `where` names it in errors.
 SynthLayer parseSynthLayer(const nlohmann::json& value, const std::string& where);
-SoundSpec parseSound(const nlohmann::json& value, const std::string& where);
+SynthSound parseSound(const nlohmann::json& value, const std::string& where);
 
 // Adds `layer` into `out` (mono, `sampleRate`), starting `offsetSeconds` plus the layer's own
 // start, with its frequencies multiplied by `pitch`; `out` grows as needed.
@@ -63,7 +63,7 @@ void renderLayer(const SynthLayer& layer, double offsetSeconds, float pitch, int
                  std::vector<float>& out);
 
 // The whole sound, its peak scaled to its level.
-std::vector<float> renderSound(const SoundSpec& sound, int sampleRate);
+std::vector<float> renderSound(const SynthSound& sound, int sampleRate);
 
 // Scales `samples` so that their peak is `level` (silence stays silent).
 void normalizePeak(std::vector<float>& samples, float level);
