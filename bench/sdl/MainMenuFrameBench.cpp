@@ -8,14 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "../FullField.h"
-#include "platform/sdl/Fonts.h"
+#include "DrawFrames.h"
 #include "platform/sdl/Offscreen.h"
-#include "platform/sdl/Renderer.h"
 #include "platform/sdl/SdlSession.h"
 #include "ui/MainMenu.h"
 
@@ -41,18 +38,7 @@ void drawMenuFrames(benchmark::State& state, const std::string& page) {
     for (int i = 0; i < 60; ++i) field.step();
     MainMenu::Instance->openOnPage(page);
     field.step();
-    Fonts fonts(findCjkFont());
-    OffscreenTarget target(1280, 720);
-    Renderer renderer(target.renderer(), fonts);
-    Scene* scenes[] = {field.scene.get()};
-    for (auto _ : state) {
-        state.PauseTiming();
-        field.step();
-        state.ResumeTiming();
-        renderer.drawFrame(scenes, field.scene->time());
-        target.finish();
-    }
-    if (const char* out = std::getenv("HR_BENCH_PNG")) target.savePng(out);
+    drawFrames(state, field);
 }
 
 void BM_MainMenuOverFullFieldSettings(benchmark::State& state) { drawMenuFrames(state, "settingsPanel"); }

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "../FullField.h"
+#include "DrawFrames.h"
 #include "platform/scene/Visual.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/Offscreen.h"
@@ -24,26 +25,6 @@
 
 namespace hr::bench {
 namespace {
-
-void drawFrames(benchmark::State& state, FullField& field) {
-    Fonts fonts(findCjkFont());
-    OffscreenTarget target(1280, 720);
-    Renderer renderer(target.renderer(), fonts);
-    Scene* scenes[] = {field.scene.get()};
-    for (auto _ : state) {
-        state.PauseTiming();
-        field.step();
-        state.ResumeTiming();
-        renderer.drawFrame(scenes, field.scene->time());
-        target.finish();
-    }
-    int visuals = 0;
-    for (const Visual* v : Visual::all()) visuals += v->gameObject && v->isActiveAndEnabled();
-    state.counters["visuals"] = visuals;
-    state.counters["enemies"] = static_cast<double>(EnemyManager::Instance->listCurrEnemies.size());
-    state.counters["texts made"] = static_cast<double>(renderer.texts().texturesMade());
-    if (const char* out = std::getenv("HR_BENCH_PNG")) target.savePng(out);
-}
 
 // Twenty heroes after a couple of seconds of play: shots in the air, numbers floating, effects on.
 std::unique_ptr<FullField> playedField() {
