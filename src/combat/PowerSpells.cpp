@@ -12,12 +12,10 @@
 #include "core/GameManager.h"
 #include "core/Tower.h"
 #include "core/TowerSubClass.h"
-#include "progression/ResearchPanel.h"
 #include "platform/Numeric.h"
-#include "platform/Show.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/UiWidgets.h"
 #include "rewards/SendMsgAndroidUtil.h"
-#include "platform/ui/UiElement.h"
 #include "ui/EnemyOverlay.h"
 #include "ui/MainMenu.h"
 #include "ui/SoundManager.h"
@@ -90,13 +88,15 @@ void showAcrossTheField(const std::vector<GameObject*>& effect) {
     }
 }
 
-// An empty button leads to where spells are learnt and equipped.
-void openResearchPage(UIManager& ui) {
-    if (MainMenu::Instance)
-        MainMenu::Instance->openOnPage("researchPanel");
-    else
-        show(ui.mainMenu, true);
-    if (ResearchPanel::Instance) ResearchPanel::Instance->showPanel();
+// An empty button leads to where spells are learnt and equipped: the main menu, opened as the
+// player opens it, on its research tab and that tab's research page.
+void openResearchPage() {
+    MainMenu* menu = MainMenu::Instance;
+    if (!menu) return;
+    menu->openMainMenu();
+    for (UiButton* header : menu->mainMenuButtons)
+        if (header->name == "researchMenuButton") menu->clickedMenuHeaderButton(header);
+    menu->clickedResearchPanelButton(0);
 }
 
 // Both rains of fire: every enemy on the field loses its shield and all its armour, then takes
@@ -166,7 +166,7 @@ void UIManager::useSkill(int skillNum) {
     if (skillNum < 1 || skillNum > 4) return;
     const int spell = equipped[static_cast<size_t>(skillNum - 1)];
     if (spell == 0) {
-        openResearchPage(*this);
+        openResearchPage();
         return;
     }
     switch (spell) {

@@ -225,10 +225,6 @@ void ResearchPanel::update() {
     wasShown_ = shownNow;
 }
 
-void ResearchPanel::showPanel() {
-    if (screen_) screen_->setActive(true);
-}
-
 void ResearchPanel::updatePanel() {
     const GameManager* g = GameManager::Instance;
     if (!g || !screen_) return;

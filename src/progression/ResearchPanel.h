@@ -70,8 +70,6 @@ public:
     // Refreshes when the screen has just come into view.
     void update() override;
     void updatePanel();
-    // Shows the screen (refreshed on its next frame).
-    void showPanel();
 
     // Research line `num` (1-6) or spell `num` (1-8) one level up, paid at its current price.
     void clickedResearchUpgrade(int num);

@@ -247,6 +247,7 @@ TEST_F(PowerSpellsTest, AnEmptyButtonLeadsToTheResearchScreen) {
     press();
     frame();
     EXPECT_TRUE(ResearchPanel::Instance->screen()->activeInHierarchy());
+    EXPECT_TRUE(ui().mainMenu->activeSelf());
     EXPECT_EQ(game().statPowerSpellsUsed, 0);
 }
 
