@@ -14,6 +14,8 @@
 #include "DrawFrames.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/SdlSession.h"
+#include "combat/TowerManager.h"
+#include "core/Tower.h"
 #include "ui/MainMenu.h"
 
 namespace hr::bench {
@@ -32,9 +34,11 @@ BENCHMARK(BM_FullCanvasCopy)->Unit(benchmark::kMillisecond)->Apply(fixedFrames);
 
 // The menu on `page`, over twenty heroes in a busy wave. The game pauses under the menu, so
 // every frame draws the same scene.
-void drawMenuFrames(benchmark::State& state, const std::string& page) {
+void drawMenuFrames(benchmark::State& state, const std::string& page, bool ownEveryHero = false) {
     SdlSession sdl(SdlSession::Video::Offscreen);
     FullField field(20);
+    if (ownEveryHero)
+        for (Tower* hero : TowerManager::Instance->listTowers) hero->isUnlocked = true;
     for (int i = 0; i < 60; ++i) field.step();
     MainMenu::Instance->openOnPage(page);
     field.step();
@@ -46,6 +50,11 @@ BENCHMARK(BM_MainMenuOverFullFieldSettings)->Unit(benchmark::kMillisecond)->Appl
 
 void BM_MainMenuOverFullFieldResearch(benchmark::State& state) { drawMenuFrames(state, "researchPanel"); }
 BENCHMARK(BM_MainMenuOverFullFieldResearch)->Unit(benchmark::kMillisecond)->Apply(fixedFrames);
+
+// The heroes' roster with all 51 heroes owned: cells with level, damage and tier, beside the
+// collections summary. Goal: under 10 times the copy.
+void BM_MainMenuOverFullFieldRoster(benchmark::State& state) { drawMenuFrames(state, "heroViewPanel", true); }
+BENCHMARK(BM_MainMenuOverFullFieldRoster)->Unit(benchmark::kMillisecond)->Apply(fixedFrames);
 
 }  // namespace
 }  // namespace hr::bench

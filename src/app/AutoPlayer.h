@@ -3,6 +3,7 @@
 // points to; then builds every owned hero on a free slot, buys the cheapest
 // affordable hero level, milestone or power-spell level, spends its gems on research, keeps the
 // best learnt spells in the skill bar and fires each one when it is ready during a wave, and
+// pulls heroes with its blueprints and keeps its strongest on the field (AutoPlayerHeroes.cpp), and
 // takes the way on after a defeat (the new player's restart, otherwise a continue). Used by the
 // headless runner, tests and benchmarks.
 
@@ -22,6 +23,10 @@ public:
     // The taps the tutorial took, and the seconds of play until it was over (-1 while it runs).
     int tutorialTaps = 0;
     float tutorialSeconds = -1;
+    // Whether it pulls heroes and swaps in its strongest; off, it only buys levels (as it did
+    // before heroes could be pulled), for comparing runs.
+    bool collectHeroes = true;
+    int heroBatches = 0;  // batches of pulls bought
 
     void update() override;
 
@@ -31,6 +36,9 @@ private:
     // A tap on `elementName` of the game's screens, where it shows; false when it is not on screen.
     bool tapElement(const char* elementName);
     void buildOwnedHeroes();
+    // AutoPlayerHeroes.cpp
+    void pullHeroes();
+    void buildStrongestHeroes();
     void buyUpgrades();
     void buyResearch();
     void equipSpells();

@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,11 +9,13 @@
 #include "app/AutoPlayer.h"
 #include "app/HeadlessReport.h"
 #include "combat/EnemyManager.h"
+#include "combat/TowerManager.h"
 #include "core/Content.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/GameScene.h"
 #include "core/SceneLoadManager.h"
+#include "core/Tower.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Show.h"
@@ -56,6 +59,7 @@ HeadlessResult runHeadless(Scene& scene, const HeadlessOptions& options,
     const int64_t songsBefore = Audio::songsPlayed();
     const int64_t framesPerMinute = 60 * static_cast<int64_t>(options.framesPerSecond);
     if (options.report) options.report->sample(0);
+    if (auto* player = scene.findComponent<AutoPlayer>()) player->collectHeroes = options.collectHeroes;
     auto started = std::chrono::steady_clock::now();
     for (int64_t f = 0; f < frames; ++f) {
         // The frame that completes a wave raises the health to the next wave's: the line tells
@@ -84,10 +88,17 @@ HeadlessResult runHeadless(Scene& scene, const HeadlessOptions& options,
     r.highestWave = g.statHighestWave;
     r.gold = g.resGold;
     r.kills = g.statEnemiesKilled;
+    for (const Tower* t : TowerManager::Instance->listTowers)
+        if (t->isUnlocked) {
+            ++r.heroesOwned;
+            ++r.heroesByTier[static_cast<size_t>(std::clamp(t->tierLevel, 1, 10))];
+        }
+    r.heroCollections = g.statHeroCollections;
     if (const auto* player = scene.findComponent<AutoPlayer>()) {
         r.spellCasts = player->spellCasts;
         r.tutorialTaps = player->tutorialTaps;
         r.tutorialSeconds = player->tutorialSeconds;
+        r.heroBatches = player->heroBatches;
     }
     r.soundsPlayed = Audio::effectsPlayed() - soundsBefore;
     r.songsPlayed = Audio::songsPlayed() - songsBefore;
@@ -99,13 +110,15 @@ namespace {
 void printUsage() {
     std::puts(
         "usage: heroes-road --headless [--seconds N] [--seed S] [--fps N] [--report DIR] [--content-dir DIR] [--quiet]\n"
+        "                     [--levels-only]\n"
         "  Plays a new game without a window, as fast as the machine allows, with an auto-player.\n"
         "  --seconds N   simulated seconds of play (default 1800)\n"
         "  --seed S      random seed; the same seed plays the same game (default 1)\n"
         "  --fps N       simulated frames per second (default 30)\n"
         "  --report DIR  write run.csv (a row per wave and per simulated minute) and waves.svg\n"
         "                (the wave against simulated time) into DIR\n"
-        "  --quiet       print only the summary");
+        "  --quiet       print only the summary\n"
+        "  --levels-only the auto-player pulls no heroes and buys only levels, spells and research");
 }
 
 bool parseNumber(const char* text, double& out) {
@@ -138,6 +151,8 @@ int runHeadlessFromArgs(int argc, char** argv) {
         }
         if (arg == "--quiet") {
             options.printWaves = false;
+        } else if (arg == "--levels-only") {
+            options.collectHeroes = false;
         } else if (arg == "--seconds") {
             if (!value(v) || v < 0) return 2;
             options.seconds = v;
@@ -182,6 +197,11 @@ int runHeadlessFromArgs(int argc, char** argv) {
     static constexpr const char* kSpellNames[] = {"rain of fire", "power aura",  "death awaits",
                                                   "frenzy aura",  "freeze",      "rain of fire 2",
                                                   "prosper",      "deadly strikes"};
+    std::printf("heroes: %d owned of %zu, by tier", r.heroesOwned, TowerManager::Instance->listTowers.size());
+    for (size_t t = 1; t < r.heroesByTier.size(); ++t)
+        if (r.heroesByTier[t]) std::printf(" %zu%s:%d", t, t == 10 ? "+" : "", r.heroesByTier[t]);
+    std::printf("; %d collections; %d batches of pulls%s\n", r.heroCollections, r.heroBatches,
+                options.collectHeroes ? "" : " (levels only)");
     std::printf("power spells cast:");
     for (size_t k = 0; k < r.spellCasts.size(); ++k)
         std::printf("%s %s %d", k == 0 ? "" : ",", kSpellNames[k], r.spellCasts[k]);

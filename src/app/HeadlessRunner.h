@@ -18,6 +18,8 @@ struct HeadlessOptions {
     uint32_t seed = 1;
     int framesPerSecond = 30;
     bool printWaves = true;
+    // The auto-player pulls heroes and fields its strongest; off, it only buys levels.
+    bool collectHeroes = true;
     // Takes the game's figures at every completed wave and every simulated minute.
     HeadlessReport* report = nullptr;
 };
@@ -31,6 +33,10 @@ struct HeadlessResult {
     std::array<int, 8> spellCasts{};  // power spell k fired, at index k - 1
     int tutorialTaps = 0;             // the taps the auto-player needed for the tutorial
     float tutorialSeconds = -1;       // of play until the tutorial was over; -1: it was not
+    int heroesOwned = 0;
+    std::array<int, 11> heroesByTier{};  // owned heroes at tier t (1 ... 9), 10 and above at 10
+    int heroCollections = 0;
+    int heroBatches = 0;  // batches of pulls the auto-player bought
     int64_t soundsPlayed = 0;  // heard by nobody: a headless run has no sound device
     int64_t songsPlayed = 0;
     double wallSeconds = 0;
