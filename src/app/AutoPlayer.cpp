@@ -191,12 +191,17 @@ void AutoPlayer::buyUpgrades() {
             if (!cheapest || cost < cheapestCost) cheapest = hero, cheapestCost = cost;
         }
         int cheapestSpell = 0;
+        const bool learntSpell = g.resLvlSkill1 + g.resLvlSkill2 + g.resLvlSkill3 + g.resLvlSkill4 +
+                                     g.resLvlSkill5 + g.resLvlSkill6 + g.resLvlSkill7 + g.resLvlSkill8 >
+                                 0;
         if (research) {
             research->updatePanel();
             for (int k = 1; k <= ResearchPanel::skills; ++k) {
                 const int cost = research->skillCost[static_cast<size_t>(k - 1)];
+                // The first spell comes before any hero level: with many heroes a level is always
+                // cheaper, and a spell is worth far more than one level.
                 if (offered(research->skillCells[static_cast<size_t>(k - 1)].skillButton) &&
-                    ((!cheapest && cheapestSpell == 0) || cost < cheapestCost))
+                    ((!cheapest && cheapestSpell == 0) || cost < cheapestCost || (!learntSpell && cheapestSpell == 0)))
                     cheapestSpell = k, cheapestCost = cost;
             }
         }

@@ -19,8 +19,10 @@ namespace hr {
 
 namespace {
 
-// Gems stay for research; these buttons cost blueprints only.
+// Gems go to research; these buttons cost blueprints only, and only a hoard of gems is worth
+// turning into the last few blueprints of a pull.
 constexpr int kBlueprintButtons[] = {4, 2, 1};
+constexpr int kGemsKeptForResearch = 200;
 
 int bestOpenBlueprintButton(const GameManager& g) {
     for (int button : kBlueprintButtons)
@@ -42,7 +44,7 @@ void AutoPlayer::pullHeroes() {
     GameManager& g = *GameManager::Instance;
     const int button = bestOpenBlueprintButton(g);
     const int price = pullButton(button).blueprints;
-    if (g.resBps < price && g.resBps + 7 >= price && g.resGems >= 5) menu->buttonTrade(0);
+    if (g.resBps < price && g.resBps + 7 >= price && g.resGems >= kGemsKeptForResearch + 5) menu->buttonTrade(0);
     if (g.resBps < price) return;
     menu->clickedBuyAmtButton(3);  // as many as it can pay
     menu->clickedButtonUnlock(button);
