@@ -9,7 +9,7 @@ packages=(
   # libraries of the game and the backend
   nlohmann-json3-dev liblzf-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev fonts-noto-cjk
-  libcurl4-openssl-dev ca-certificates
+  libcurl4-openssl-dev ca-certificates libssl-dev openssl
   librestinio-dev libasio-dev libfmt-dev libhttp-parser-dev
   libsqlite3-dev libpqxx-dev libpq-dev libsodium-dev rapidjson-dev
   # tests and benchmarks

@@ -16,7 +16,9 @@
 #include "server/DatabaseFiles.h"
 #include "server/Metrics.h"
 #include "server/ServerTime.h"
+#include "server/TlsContext.h"
 #include "server/http/ConnectionGuards.h"
+#include "server/http/TlsTraits.h"
 #include "server/storage/Database.h"
 
 namespace hr::server {
@@ -29,6 +31,7 @@ namespace {
 // thread wake-up or two per request. The traits (http/ConnectionGuards.h) add the connection cap
 // and the answers to requests the parser refuses.
 using http::Traits;
+using http::TlsTraits;
 using ReusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
 
 // Descriptors kept for everything but connections: database files and connections, the log,
@@ -125,7 +128,9 @@ struct HttpServer::Impl {
     http::ConnectionCounters connections;
     struct NetworkThread {
         asio::io_context io{1};
-        std::unique_ptr<restinio::http_server_t<Traits>> server;
+        std::unique_ptr<restinio::http_server_t<Traits>> server;        // plain HTTP, or
+        std::unique_ptr<restinio::http_server_t<TlsTraits>> tlsServer;  // HTTPS
+        std::shared_ptr<asio::ssl::context> tls;                         // the latter's, this thread's own
         std::thread thread;
         http::ConnectionLimiter* limiter = nullptr;  // the server's
         int listenFd = -1;
@@ -298,7 +303,7 @@ uint16_t HttpServer::start() {
         auto& net = *m.networkThreads.emplace_back(std::make_unique<Impl::NetworkThread>());
         // The first server binds the port asked for (0: any free one); the others join it.
         const uint16_t port = i == 0 ? m.settings.port : m.boundPort.load();
-        restinio::server_settings_t<Traits> s;
+        auto configure = [&](auto& s) {
         s.port(port)
             .address(m.settings.bindAddress)
             .max_pipelined_requests(16)
@@ -326,10 +331,23 @@ uint16_t HttpServer::start() {
             })
             .request_handler(
                 [&m, &io = net.io](restinio::request_handle_t req) { return m.onRequest(req, io); });
-        net.server = std::make_unique<restinio::http_server_t<Traits>>(restinio::external_io_context(net.io),
-                                                                       std::move(s));
+        };
+        if (m.settings.tlsCertificateFile.empty()) {
+            restinio::server_settings_t<Traits> s;
+            configure(s);
+            net.server = std::make_unique<restinio::http_server_t<Traits>>(restinio::external_io_context(net.io),
+                                                                           std::move(s));
+        } else {
+            net.tls = makeTlsContext(m.settings.tlsCertificateFile, m.settings.tlsKeyFile);
+            restinio::server_settings_t<TlsTraits> s;
+            configure(s);
+            s.tls_context(net.tls);
+            net.tlsServer = std::make_unique<restinio::http_server_t<TlsTraits>>(
+                restinio::external_io_context(net.io), std::move(s));
+        }
         net.limiter = http::ConnectionLimiter::lastBuilt();
-        net.server->open_sync();
+        if (net.server) net.server->open_sync();
+        if (net.tlsServer) net.tlsServer->open_sync();
         net.acceptCheck = std::make_unique<asio::steady_timer>(net.io);
         asio::post(net.io, [&m, &net] { m.checkAccepting(net); });
     }
@@ -347,10 +365,39 @@ uint16_t HttpServer::start() {
         std::ofstream(temporary) << m.boundPort.load() << "\n";
         std::rename(temporary.c_str(), m.settings.portFile.c_str());
     }
-    Log::info("event=listening address=" + m.settings.bindAddress +
+    Log::info(std::string("event=listening scheme=") + (m.settings.tlsCertificateFile.empty() ? "http" : "https") +
+              " address=" + m.settings.bindAddress +
               " port=" + std::to_string(m.boundPort.load()) + " max_connections=" + std::to_string(cap) + " database=" +
               (isPostgresLocation(m.settings.database) ? std::string("postgresql") : m.settings.database));
     return m.boundPort;
+}
+
+bool HttpServer::reloadTls() {
+    Impl& m = *impl_;
+    if (!m.running || m.settings.tlsCertificateFile.empty()) {
+        Log::info("event=reload tls=off");
+        return false;
+    }
+    // Each thread's context changes on that thread, between its handshakes.
+    bool allLoaded = true;
+    for (auto& net : m.networkThreads) {
+        std::promise<std::string> outcome;
+        asio::post(net->io, [&m, &net, &outcome] {
+            try {
+                reloadTlsContext(*net->tls, m.settings.tlsCertificateFile, m.settings.tlsKeyFile);
+                outcome.set_value("");
+            } catch (const std::exception& e) {
+                outcome.set_value(e.what());
+            }
+        });
+        if (std::string error = outcome.get_future().get(); !error.empty()) {
+            Log::error("event=tls_reload_failed reason=\"" + error + "\" (the previous certificate stays)");
+            allLoaded = false;
+            break;
+        }
+    }
+    if (allLoaded) Log::info("event=tls_reloaded certificate=" + m.settings.tlsCertificateFile);
+    return allLoaded;
 }
 
 void HttpServer::stop() {
@@ -367,8 +414,10 @@ void HttpServer::stop() {
     }
     for (auto& net : m.networkThreads) {
         std::promise<void> closed;
-        net->server->close_async([&closed] { closed.set_value(); },
-                                 [&closed](std::exception_ptr) { closed.set_value(); });
+        auto done = [&closed] { closed.set_value(); };
+        auto failed = [&closed](std::exception_ptr) { closed.set_value(); };
+        if (net->server) net->server->close_async(done, failed);
+        if (net->tlsServer) net->tlsServer->close_async(done, failed);
         closed.get_future().wait();
     }
     asio::post(m.networkThreads.front()->io, [&m] { m.sessionCleanup->cancel(); });

@@ -22,6 +22,9 @@ class HttpServer {
     // Listens and serves on background threads; returns the bound port.
     uint16_t start();
     void stop();
+    // Reads the TLS certificate and key again (after a renewal); the connections made from now
+    // on use them. False, the previous ones kept, when they cannot be used or TLS is off.
+    bool reloadTls();
 
     class Database& database();
 

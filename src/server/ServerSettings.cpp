@@ -86,6 +86,8 @@ Options (environment variable in brackets):
                           made on another process or by the admin command reaches it within
                           that time (default 60, 0 reads every call)
   --access-log            log one line per request
+  --tls-cert FILE         serve HTTPS with this certificate chain (PEM) [HR_TLS_CERT]
+  --tls-key FILE          and this private key (PEM) [HR_TLS_KEY]; SIGHUP reads both again
   --max-connections N     connections open at once (default 10000, lowered to fit the
                           descriptor limit; further clients wait in the listen queue)
   --read-timeout S        seconds a connection may take to send a whole request, idle time
@@ -130,6 +132,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         out.error = "cannot read HR_ADMIN_KEY_FILE";
     if (auto v = env("HR_SESSION_LIFETIME"); v && !parseNumber(*v, s.sessionLifetimeSeconds, 1, 1e9))
         out.error = "HR_SESSION_LIFETIME is not a number of seconds";
+
+    if (auto v = env("HR_TLS_CERT")) s.tlsCertificateFile = *v;
+    if (auto v = env("HR_TLS_KEY")) s.tlsKeyFile = *v;
 
     for (size_t i = 0; i < args.size() && out.error.empty(); ++i) {
         const std::string& a = args[i];
@@ -182,6 +187,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             number(s.sessionCacheSeconds, 0, 3600);
         } else if (a == "--access-log") {
             s.accessLog = true;
+        } else if (a == "--tls-cert") {
+            if (auto v = value()) s.tlsCertificateFile = *v;
+        } else if (a == "--tls-key") {
+            if (auto v = value()) s.tlsKeyFile = *v;
         } else if (a == "--max-connections") {
             number(s.maxConnections, 1, 1e7);
         } else if (a == "--read-timeout") {
@@ -215,6 +224,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     if (out.error.empty() && !out.showHelp && out.adminArguments.empty() && s.titles.empty())
         out.error = "no title to serve: give --title ID or HR_TITLES";
+    if (out.error.empty() && s.tlsCertificateFile.empty() != s.tlsKeyFile.empty())
+        out.error = "HTTPS needs both a certificate (--tls-cert) and its key (--tls-key)";
     if (out.error.empty() && out.adminArguments.empty() && !s.adminKey.empty() &&
         s.adminKey.size() < kMinAdminKeyBytes)
         out.error = "the admin key has " + std::to_string(s.adminKey.size()) + " bytes; it needs at least " +

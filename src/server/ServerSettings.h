@@ -34,6 +34,9 @@ struct ServerSettings {
     double sessionCacheSeconds = 60;
     size_t writeBatchMax = 512;
     bool accessLog = false;  // one line per request
+    // Both set: the server speaks HTTPS with this certificate chain and key (PEM files).
+    std::string tlsCertificateFile;
+    std::string tlsKeyFile;
 
     // Connections and requests. The connection cap is lowered to what the descriptor limit
     // leaves room for; the bodies held by requests still arriving share one budget.

@@ -1,4 +1,5 @@
-// heroes-road-server: serves until SIGTERM or SIGINT, then shuts down gracefully.
+// heroes-road-server: serves until SIGTERM or SIGINT, then shuts down gracefully; SIGHUP
+// reloads the TLS certificate.
 #include <pthread.h>
 #include <sys/resource.h>
 #include <csignal>
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);  // not a stop: the TLS certificate is read again
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -47,7 +49,7 @@ int main(int argc, char** argv) {
         HttpServer server(parsed.settings);
         server.start();
         int signal = 0;
-        sigwait(&stopSignals, &signal);
+        while (sigwait(&stopSignals, &signal) == 0 && signal == SIGHUP) server.reloadTls();
         hr::Log::info(std::string("event=shutdown signal=") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
         server.stop();
     } catch (const std::exception& e) {

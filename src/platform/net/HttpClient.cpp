@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <mutex>
 
@@ -100,6 +101,11 @@ HttpClient::RequestId HttpClient::start(std::unique_ptr<Transfer> t, std::string
                      static_cast<long>(std::min<int64_t>(timeout.count(), 5000)));
     curl_easy_setopt(t->easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(t->easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // HTTPS peers are always checked (libcurl's default, never turned off); a backend whose
+    // certificate comes from a private authority is trusted through that authority's
+    // certificate in $HR_CA_FILE, beside the system's authorities.
+    if (const char* caFile = std::getenv("HR_CA_FILE"); caFile && *caFile)
+        curl_easy_setopt(t->easy, CURLOPT_CAINFO, caFile);
     curl_easy_setopt(t->easy, CURLOPT_PRIVATE, t.get());
     curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy);
     RequestId id = t->id;
