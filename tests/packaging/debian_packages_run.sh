@@ -12,14 +12,7 @@ for tool in cpack dpkg-deb dpkg-shlibdeps curl; do
     exit 77
   fi
 done
-scratch=$(mktemp -d /tmp/hr-packages-XXXXXX)
-server_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/scratch_server.sh" packages
 
 (cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1) ||
   { cat "$scratch/cpack.log"; fail "cpack did not make the packages"; }
@@ -73,11 +66,7 @@ fi
 grep -q 'maps.json' "$scratch/broken.log" || fail "unexpected error: $(cat "$scratch/broken.log")"
 cp "$scratch/maps.json" "$root/usr/share/heroes-road/content/maps.json"
 
-"$root/usr/bin/heroes-road-server" --db "$scratch/backend.sqlite" --port 0 --port-file "$scratch/port" \
-  --title PKGTEST 2>"$scratch/server.log" &
-server_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/port" ] && break; sleep 0.1; done
-[ -s "$scratch/port" ] || { cat "$scratch/server.log"; fail "the installed server did not start"; }
-health=$(curl -sS --max-time 10 "http://127.0.0.1:$(cat "$scratch/port")/healthz") || fail "no answer from /healthz"
+start_server "$root/usr/bin/heroes-road-server" --db "$scratch/backend.sqlite" --title PKGTEST
+health=$(curl -sS --max-time 10 "http://127.0.0.1:$port/healthz") || fail "no answer from /healthz"
 [ "$health" = '{"status":"ok"}' ] || fail "/healthz answered $health"
 echo "packages: $(basename "$game_deb") $(basename "$server_deb"): installed programs run, /healthz ok"

@@ -6,14 +6,7 @@
 #   server_first_run.sh SERVER_PROGRAM
 set -euo pipefail
 server=$1
-scratch=$(mktemp -d /tmp/hr-first-run-XXXXXX)
-server_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/scratch_server.sh" first-run
 
 key_file=$scratch/state/admin.key
 mkdir -p "$scratch/state"
@@ -26,18 +19,15 @@ first=$(cat "$key_file")
 ln -s "$key_file" "$scratch/link.key"
 if "$server" init-admin-key "$scratch/link.key" 2>/dev/null; then fail "init-admin-key wrote through a link"; fi
 
-log=$scratch/journal.log
+log=$scratch/server.log
 : >"$log"
 JOURNAL_STREAM=$(stat -c %d:%i "$log") HR_ADMIN_KEY_FILE=$key_file \
-  "$server" --db "$scratch/state/backend.sqlite" --port 0 --port-file "$scratch/port" --title FIRSTRUN 2>>"$log" &
-server_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/port" ] && break; sleep 0.1; done
-[ -s "$scratch/port" ] || { cat "$log"; fail "the server did not start"; }
-url=http://127.0.0.1:$(cat "$scratch/port")/Admin/GetTitleData
+  start_server "$server" --db "$scratch/state/backend.sqlite" --title FIRSTRUN
+url=http://127.0.0.1:$port/Admin/GetTitleData
 status() { curl -s -o /dev/null -w '%{http_code}' -X POST -H 'Content-Type: application/json' "$@" -d '{}' "$url"; }
 [ "$(status -H "X-SecretKey: $first")" = 200 ] || fail "the admin API refused the key from the file"
 [ "$(status -H "X-SecretKey: ${first/a/b}x")" != 200 ] || fail "the admin API took a wrong key"
-kill "$server_pid"; wait "$server_pid" || true; server_pid=
+stop_server
 grep -q '^<6>event=' "$log" || { cat "$log"; fail "no journal-style information line"; }
 if grep -q '^\[info\]\|^\[error\]' "$log"; then fail "level words in the journal: $(head -3 "$log")"; fi
 if grep -q "$first" "$log"; then fail "the admin key was logged"; fi

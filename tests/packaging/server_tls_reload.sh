@@ -8,14 +8,7 @@ server=$1
 for tool in openssl curl; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
 done
-scratch=$(mktemp -d /tmp/hr-tls-XXXXXX)
-server_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$scratch/server.log" ] && cat "$scratch/server.log" >&2; exit 1; }
+source "$(dirname "$0")/scratch_server.sh" tls
 cd "$scratch"
 key() { openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj "/CN=$1" -keyout "$1.key" -out "$1.csr" 2>/dev/null; }
 openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj "/CN=Throw-away CA" \
@@ -30,12 +23,8 @@ for name in other localhost; do
 done
 cp other.pem cert.pem && cp other.key cert.key
 
-"$server" --db backend.sqlite --port 0 --port-file port --title TLS --tls-cert cert.pem --tls-key cert.key \
-  2>server.log &
-server_pid=$!
-for _ in $(seq 100); do [ -s port ] && break; sleep 0.1; done
-[ -s port ] || fail "the server did not start"
-url=https://localhost:$(cat port)/healthz
+start_server "$server" --db backend.sqlite --title TLS --tls-cert cert.pem --tls-key cert.key
+url=https://localhost:$port/healthz
 ok() { curl -sS --max-time 10 --cacert ca.pem "$url" >/dev/null 2>&1; }
 reload() {
   local before
