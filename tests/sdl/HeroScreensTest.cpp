@@ -11,6 +11,7 @@
 #include "heroes/TowerUnlockMenu.h"
 #include "heroes/ViewHeroesPanel.h"
 #include "platform/ui/UiCanvas.h"
+#include "ui/MainMenu.h"
 #include "platform/ui/UiWidgets.h"
 #include "sdl/ScreenShooter.h"
 #include "support/GameFixture.h"
@@ -49,9 +50,13 @@ protected:
         EXPECT_NE(e, nullptr) << name;
         return *e;
     }
-    void showPage(std::string_view name) {
-        UiElement& page = element(name);
-        for (UiElement* p = &page; p; p = p->parent()) p->setActive(true);
+    // The main menu opened on its page `name`, as its tabs open it.
+    void showPage(const std::string& name) {
+        MainMenu::Instance->openOnPage(name);
+        frame();
+    }
+    void closeMenu() {
+        ui().mainMenu->setActive(false);
         frame();
     }
     void shoot(const std::string& name) { shooter.shoot(*scene, name + suffix); }
@@ -61,7 +66,7 @@ protected:
 };
 
 TEST_P(HeroScreens, UnlockPageResultsAndSheets) {
-    showPage("heroUnlockScreen");
+    showPage("heroUnlockPanel");
     shoot("hero-unlock");
     TowerUnlockMenu::Instance->clickedBuyAmtButton(1);
     TowerUnlockMenu::Instance->clickedButtonUnlock(1);
@@ -71,7 +76,7 @@ TEST_P(HeroScreens, UnlockPageResultsAndSheets) {
     ASSERT_TRUE(NewTowersPanel::Instance->summaryPanel->activeSelf());
     shoot("hero-pull-results");
     NewTowersPanel::Instance->clickedCloseResults();
-    element("heroUnlockScreen").setActive(false);
+    closeMenu();
 
     TowerInfoMenu::open(&hero(111));
     frame();
@@ -83,11 +88,11 @@ TEST_P(HeroScreens, UnlockPageResultsAndSheets) {
     shoot("hero-info-exotic");
     TowerInfoMenu::Instance->clickExitButton();
 
-    showPage("heroRosterScreen");
+    showPage("heroViewPanel");
     shoot("hero-roster");
     ViewHeroesPanel::Instance->clickedRosterPage(2);
     shoot("hero-roster-3");
-    element("heroRosterScreen").setActive(false);
+    closeMenu();
 
     towers().activePlacement = towers().listTowerPlacements[3];
     towers().buildTowerMenu->setActive(true);
