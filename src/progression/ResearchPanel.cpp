@@ -47,7 +47,7 @@ int argumentOf(const std::string& argument) {
 
 std::string n0(int value) { return formatNumber(value, NumberForm::N0); }
 
-std::string levelText(int level) { return "Lv. " + n0(level); }
+std::string levelText(int level) { return "Lv. " + std::to_string(level); }
 
 // The price on a buy button, green when it can be paid.
 void offer(UiButton* button, UiText* price, const std::string& priceText, bool affordable) {
