@@ -238,6 +238,15 @@ TEST_F(PowerSpellsTest, AButtonPressedWhileItsSpellRunsOrCoolsDownDoesNothing) {
     EXPECT_EQ(e.currHp, 1e6 - 1400);
 }
 
+TEST_F(PowerSpellsTest, AtDoubleSpeedRainOfFireIsReadyAgainAfterNinetyOneRealSeconds) {
+    game().settings2xSpeed = 2.0f;
+    cast(powerSpells::rainOfFire, 1);
+    run(90.8f);  // 1 s burning, then 180 s of cooldown at double speed
+    EXPECT_FALSE(ui().skillButtons[0]->interactable);
+    run(0.4f);
+    EXPECT_TRUE(ui().skillButtons[0]->interactable);
+}
+
 TEST_F(PowerSpellsTest, AnEmptyButtonLeadsToTheResearchScreen) {
     game().useSkillNum1 = 0;
     ui().updateSkillPanel();
