@@ -130,7 +130,13 @@ void DataManager::saveData(bool forceSave) {
         store->setString(userDataKey, text);
         // A failed write stays in memory and is tried again here at every save; the data
         // folder's notice tells the player while writes fail.
-        store->saveInBackground();  // the disk's flush must not hold up the frame
+        // An autosave's flush must not hold up the frame; a forced save is one the game cannot
+        // afford to lose (a purchase, the tutorial's end, quitting), so it is on disk when this
+        // returns.
+        if (forceSave)
+            store->save();
+        else
+            store->saveInBackground();
         keepUnkeptDeviceId();       // a device id that could not be written at login gets another try
     }
 

@@ -192,7 +192,7 @@ TEST_F(HeroPulls, TradesTurnGemsIntoBlueprintsAndBack) {
 
 TEST_F(HeroPulls, ABatchPaysEachPullListsItAndIsInTheDeviceStoreAtOnce) {
     testsupport::TempDir dir;
-    auto store = std::make_unique<PreferencesStore>(dir.path());
+    PreferencesStore store(dir.path());
     game().resBps = 50;
     showUnlockScreen();
     menu().clickedBuyAmtButton(1);
@@ -208,9 +208,8 @@ TEST_F(HeroPulls, ABatchPaysEachPullListsItAndIsInTheDeviceStoreAtOnce) {
     EXPECT_EQ(owned, 5) << "four of button 1's pools guaranteed new, the fifth new or a duplicate";
     EXPECT_GE(results.placedRows().size(), 5u);
 
-    // The save was forced: what the store holds already has the new heroes.
-    ASSERT_TRUE(store->flush());
-    store.reset();
+    // The save was forced: the file on disk has the new heroes already, as a process killed
+    // right now would leave it.
     PreferencesStore reopened(dir.path());
     const DecodedSaveText saved = decodeSaveText(reopened.getString(DataManager::userDataKey));
     ASSERT_TRUE(saved.ok());
