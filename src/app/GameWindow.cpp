@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "core/Content.h"
 #include "platform/Application.h"
@@ -63,21 +64,32 @@ int playScript(SceneManager& scenes, const GameWindowOptions& options) {
     return 0;
 }
 
+// Everything the windowed game holds while it plays, in the order it is built.
+struct Windowed {
+    explicit Windowed(const GameWindowOptions& options)
+        : sdl(SdlSession::Video::Display),
+          window("Heroes Road", options.width, options.height),
+          audio(gameAudioClips(), SdlAudio::Device::Speakers),
+          installed(audio),
+          fonts(findCjkFont()),
+          renderer(window.renderer(), fonts) {}
+    SdlSession sdl;
+    SdlWindow window;
+    SdlAudio audio;
+    AudioInstallation installed;
+    Fonts fonts;
+    Renderer renderer;
+};
+
 int playInWindow(SceneManager& scenes, const GameWindowOptions& options) {
-    SdlSession sdl(SdlSession::Video::Display);
-    SdlWindow window("Heroes Road", options.width, options.height);
-    SdlAudio audio(gameAudioClips(), SdlAudio::Device::Speakers);
-    AudioInstallation installed(audio);
-    Fonts fonts(findCjkFont());
-    Renderer renderer(window.renderer(), fonts);
-    FramePacer pacer(options.fps);
-    float step = 1.0f / static_cast<float>(options.fps);
-    while (window.pumpEvents(renderer) && !Application::quitRequested()) {
+    auto game = std::make_shared<Windowed>(options);
+    runFrames(options.fps, [game, &scenes](float step) {
+        if (!game->window.pumpEvents(game->renderer) || Application::quitRequested()) return false;
         scenes.step(step);
-        renderer.drawFrame(scenes);
-        window.present();
-        step = pacer.waitForNextFrame();
-    }
+        game->renderer.drawFrame(scenes);
+        game->window.present();
+        return true;
+    });
     return 0;
 }
 
@@ -163,15 +175,20 @@ int runGameWindowFromArgs(int argc, char** argv) {
         std::fprintf(help ? stdout : stderr, "%s", error.c_str());
         return help ? 0 : 2;
     }
-    SceneManager scenes;
+    auto scenes = std::make_unique<SceneManager>();
     try {
-        registerGameScenes(scenes, options->start);
-        scenes.loadScene(kStartScene);
+        registerGameScenes(*scenes, options->start);
+        scenes->loadScene(kStartScene);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "heroes-road: %s\n", e.what());
         return 1;
     }
-    const int exitCode = runGameWindow(scenes, *options);
+    const int exitCode = runGameWindow(*scenes, *options);
+    if (kFramesOutliveTheCall && options->script.empty()) {
+        // The browser goes on calling the frames, which play these scenes until the page closes.
+        scenes.release();
+        return exitCode;
+    }
     quitGame();
     return exitCode;
 }

@@ -8,7 +8,17 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/store/PreferencesStore.h"
+#ifdef __EMSCRIPTEN__
+namespace hr::server {
+// A page cannot open a port: the browser build has no backend of its own.
+class EmbeddedServer {
+public:
+    void stop() {}
+};
+}  // namespace hr::server
+#else
 #include "server/EmbeddedServer.h"
+#endif
 
 namespace hr {
 
@@ -48,6 +58,11 @@ OnlineSetup::OnlineSetup(const OnlineOptions& options) {
 }
 
 void OnlineSetup::startEmbedded(const std::filesystem::path& dataDir) {
+#ifdef __EMSCRIPTEN__
+    // The page names its backend (the server it came from); without one it plays offline.
+    (void)dataDir;
+    Log::error("the browser build has no backend of its own: playing offline");
+#else
     try {
         embedded_ = std::make_unique<server::EmbeddedServer>();
         embedded_->start(dataDir.string(), {loginSettings_.deviceTitleId, loginSettings_.portalTitleId});
@@ -59,6 +74,7 @@ void OnlineSetup::startEmbedded(const std::filesystem::path& dataDir) {
         embedded_.reset();
         Log::error(std::string("the game's own backend cannot start (") + e.what() + "): playing offline");
     }
+#endif
 }
 
 OnlineSetup::~OnlineSetup() {

@@ -17,6 +17,7 @@
 #include "server/Metrics.h"
 #include "server/ServerTime.h"
 #include "server/TlsContext.h"
+#include "server/WebRoot.h"
 #include "server/http/ConnectionGuards.h"
 #include "server/http/TlsTraits.h"
 #include "server/storage/Database.h"
@@ -101,6 +102,21 @@ void send(const restinio::request_handle_t& req, int status, std::string body, c
         .done();
 }
 
+// A file of the game's page, compressed when the browser takes gzip. The page runs threads,
+// which browsers allow only to a page isolated from other origins (the two Cross-Origin headers).
+void sendWebFile(const restinio::request_handle_t& req, const WebRoot::File& file) {
+    const std::string* accepted = req->header().try_get_field(restinio::http_field::accept_encoding);
+    const bool gzip = !file.gzipped.empty() && accepted && accepted->find("gzip") != std::string::npos;
+    auto response = req->create_response();
+    response.append_header(restinio::http_field::content_type, file.contentType)
+        .append_header(restinio::http_field::cache_control, "no-cache")
+        .append_header("Cross-Origin-Opener-Policy", "same-origin")
+        .append_header("Cross-Origin-Embedder-Policy", "require-corp")
+        .append_header(restinio::http_field::vary, "Accept-Encoding");
+    if (gzip) response.append_header(restinio::http_field::content_encoding, "gzip");
+    response.set_body(gzip ? file.gzipped : file.raw).done();
+}
+
 // Operation names are known path segments; anything else is counted as "unknown" so that a
 // caller cannot grow the metrics without bound. The labels are the operations' own names and
 // literals, which live as long as the process, so the metrics keep them without a copy.
@@ -140,10 +156,15 @@ struct HttpServer::Impl {
     std::atomic<uint16_t> boundPort{0};
     bool running = false;
     std::unique_ptr<asio::steady_timer> sessionCleanup;  // on the first network thread
+    std::unique_ptr<WebRoot> webRoot;                    // --web-root
 
     explicit Impl(ServerSettings s)
         : settings(std::move(s)), db(createdDatabase(settings), settings.writeBatchMax), service(settings, db) {
         connections.bodyBytesLimit = settings.maxPendingBodyBytes;
+        if (!settings.webRoot.empty()) {
+            webRoot = std::make_unique<WebRoot>(settings.webRoot);
+            Log::info("event=web_root files=" + std::to_string(webRoot->fileCount()));
+        }
     }
 
     void checkAccepting(NetworkThread& net) {
@@ -200,6 +221,11 @@ struct HttpServer::Impl {
             }
             return restinio::request_accepted();
         }
+        if (webRoot && method == restinio::http_method_get())
+            if (const WebRoot::File* file = webRoot->find(path)) {
+                sendWebFile(req, *file);
+                return restinio::request_accepted();
+            }
         if (method == restinio::http_method_get() && path == "/metrics") {
             send(req, 200, metrics.render(db.writerStats()) + connectionMetrics(), "text/plain; version=0.0.4");
             return restinio::request_accepted();

@@ -88,6 +88,8 @@ Options (environment variable in brackets):
   --access-log            log one line per request
   --tls-cert FILE         serve HTTPS with this certificate chain (PEM) [HR_TLS_CERT]
   --tls-key FILE          and this private key (PEM) [HR_TLS_KEY]; SIGHUP reads both again
+  --web-root DIR          also serve the files of DIR (the browser game's page, build/web/page)
+                          to GET requests, "/" being index.html
   --max-connections N     connections open at once (default 10000, lowered to fit the
                           descriptor limit; further clients wait in the listen queue)
   --read-timeout S        seconds a connection may take to send a whole request, idle time
@@ -185,6 +187,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             number(s.titleDataCacheSeconds, 0, 3600);
         } else if (a == "--session-cache") {
             number(s.sessionCacheSeconds, 0, 3600);
+        } else if (a == "--web-root") {
+            if (auto v = value()) s.webRoot = *v;
         } else if (a == "--access-log") {
             s.accessLog = true;
         } else if (a == "--tls-cert") {

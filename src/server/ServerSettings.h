@@ -37,6 +37,7 @@ struct ServerSettings {
     // Both set: the server speaks HTTPS with this certificate chain and key (PEM files).
     std::string tlsCertificateFile;
     std::string tlsKeyFile;
+    std::string webRoot;     // a folder whose files GET requests are answered from (the game's page)
 
     // Connections and requests. The connection cap is lowered to what the descriptor limit
     // leaves room for; the bodies held by requests still arriving share one budget.

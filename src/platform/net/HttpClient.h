@@ -62,7 +62,7 @@ class HttpClient {
                     std::chrono::milliseconds timeout);
 
     std::string baseUrl_;
-    void* multi_;
+    [[maybe_unused]] void* multi_;  // libcurl's multi handle (the browser's client has none)
     RequestId nextId_ = 1;
     std::vector<std::unique_ptr<Transfer>> transfers_;
 };

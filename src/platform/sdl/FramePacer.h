@@ -3,6 +3,7 @@
 // otherwise) and measures each frame's real time for the scene step.
 
 #include <chrono>
+#include <functional>
 
 namespace hr {
 
@@ -23,5 +24,18 @@ private:
     Clock::time_point due_;
     Clock::time_point last_;
 };
+
+// Runs the game's frames: calls `frame` with each frame's step (in seconds, as waitForNextFrame
+// measures it) until it returns false. On the desktop this waits between frames and returns when
+// `frame` does. In the browser the page's frame callback drives the game instead: the call
+// returns at once, `frame` is kept, and everything it uses must outlive the call
+// (kFramesOutliveTheCall).
+void runFrames(int framesPerSecond, std::function<bool(float step)> frame);
+
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kFramesOutliveTheCall = true;
+#else
+inline constexpr bool kFramesOutliveTheCall = false;
+#endif
 
 }  // namespace hr

@@ -27,7 +27,12 @@ std::optional<std::string> newRandomId() {
     std::array<unsigned char, kIdBytes> bytes{};
     size_t filled = 0;
     while (filled < bytes.size()) {
+#ifdef __EMSCRIPTEN__
+        // The browser build's C library has getentropy (the browser's crypto source) only.
+        const ssize_t got = ::getentropy(bytes.data(), bytes.size()) == 0 ? static_cast<ssize_t>(bytes.size()) : -1;
+#else
         const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+#endif
         if (got < 0) {
             if (errno == EINTR) continue;
             Log::error("cannot make a device id: the system's random source failed (" + systemError(errno) +

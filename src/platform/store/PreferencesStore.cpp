@@ -257,9 +257,11 @@ std::optional<std::filesystem::path> PreferencesStore::moveAside(const std::file
     auto moved = firstFreeName(
         folder_, path.filename().string() + ".damaged-" + fileStamp(), "",
         [&](const std::filesystem::path& target) {
+#ifdef RENAME_NOREPLACE  // not in the browser build's C library
             if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
                 return true;
             if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
             // The file system cannot refuse to replace: look first, then rename.
             if (::access(target.c_str(), F_OK) == 0) {
                 errno = EEXIST;

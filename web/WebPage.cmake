@@ -1,0 +1,23 @@
+# The browser page of heroes-road: the game as heroes-road.js and .wasm, its content and font as
+# heroes-road.data, and index.html, which hands the game the portal identity from its address.
+set(HR_WEB_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
+set_target_properties(heroes-road PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${HR_WEB_PAGE_DIR})
+
+# Debian's emcc needs acorn from Debian's node modules when it optimises the JavaScript.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
+
+set(font ${HR_WEB_DEPS}/font/game-font.otf)
+target_link_options(heroes-road PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sPTHREAD_POOL_SIZE=4 -sEXIT_RUNTIME=0 -lidbfs.js
+  # SDL's audio and its calls through function pointers need these from emscripten's library;
+  # a file, because CMake and Ninja would mangle the "$" on a command line.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library-functions.json"
+  "-sEXPORTED_RUNTIME_METHODS=@${CMAKE_CURRENT_LIST_DIR}/runtime-methods.json"
+  "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/pre.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${font}@/fonts/game-font.otf"
+  "SHELL:--exclude-file *.md")
+set_property(TARGET heroes-road APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_CURRENT_LIST_DIR}/pre.js ${CMAKE_CURRENT_LIST_DIR}/library-functions.json ${font})
+add_custom_command(TARGET heroes-road POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/index.html ${HR_WEB_PAGE_DIR}/index.html)
