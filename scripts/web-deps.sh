@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the browser build's libraries (SDL2, freetype, SDL2_ttf, SDL2_mixer, liblzf) from Debian's
-# source packages with emscripten, and the CJK font subset the page ships. Everything lands in one
-# cache folder ($HR_WEB_DEPS, default build/web-deps) that later runs reuse: a library already
-# installed there is not built again. emscripten's own ports download their sources, which cannot
+# Builds the browser build's libraries (SDL2, freetype, SDL2_ttf, SDL2_image, SDL2_mixer, liblzf)
+# from Debian's source packages with emscripten, into one cache folder ($HR_WEB_DEPS, default
+# build/web-deps) that later runs reuse: a library already installed there is not built again.
+# (The page's font is cut by the build itself, with scripts/web-font.sh.) emscripten's own ports download their sources, which cannot
 # work here, so we build the same libraries from Debian's sources instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -146,7 +146,4 @@ fi
 mkdir -p "$prefix/include"
 rm -rf "$prefix/include/nlohmann" && cp -r /usr/include/nlohmann "$prefix/include/"
 
-# The CJK font cut down to the characters the shipped texts use, in both languages. Remade when
-# a text changes (the list of characters is compared, not the files' times).
-bash "$root/scripts/web-font.sh" "$deps/font"
 echo "web-deps: ready in $deps"

@@ -6,7 +6,16 @@ set_target_properties(heroes-road PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTO
 # Debian's emcc needs acorn from Debian's node modules when it optimises the JavaScript.
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
 
-set(font ${HR_WEB_DEPS}/font/game-font.otf)
+# The CJK face cut down to every character the shipped texts use, remade when a text changes.
+set(font ${CMAKE_BINARY_DIR}/font/game-font.otf)
+file(GLOB_RECURSE text_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*.json
+     ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
+add_custom_command(OUTPUT ${font}
+  COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/web-font.sh ${CMAKE_BINARY_DIR}/font
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-font.sh ${text_sources}
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} VERBATIM)
+add_custom_target(hr_web_font DEPENDS ${font})
+add_dependencies(heroes-road hr_web_font)
 target_link_options(heroes-road PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sPTHREAD_POOL_SIZE=4 -sEXIT_RUNTIME=0 -lidbfs.js
   # SDL's audio and its calls through function pointers need these from emscripten's library;

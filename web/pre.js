@@ -31,6 +31,13 @@
     });
   }
   Module.persistStore = persist;
+
+  // When the first frame was drawn (milliseconds since the page began loading) and how many
+  // frames have run: for the page's own tests and for measuring the start.
+  Module.frames = 0;
+  Module.postMainLoop = function () {
+    if (Module.frames++ === 0) Module.firstFrameAt = performance.now();
+  };
   Module.postRun = Module.postRun || [];
   Module.postRun.push(function () {
     setInterval(persist, 1000);
