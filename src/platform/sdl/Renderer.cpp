@@ -22,7 +22,9 @@ Renderer::Renderer(SDL_Renderer* renderer, Fonts& fonts)
       world_(std::make_unique<WorldRenderer>(*painter_, *texts_)),
       ui_(std::make_unique<UiRenderer>(*painter_, *texts_)) {}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    if (screensCopy_) SDL_DestroyTexture(screensCopy_);
+}
 
 const CanvasView& Renderer::view() const {
     return painter_->view();
@@ -60,9 +62,37 @@ void Renderer::drawFrame(std::span<Scene* const> scenes, double timeSeconds) {
     painter_->clipToOutput(canvas);
 
     if (!covered) world_->draw(scenes);
-    ui_->draw(canvases, timeSeconds);
+    const SDL_Rect canvasPixels{left, top, right - left, bottom - top};
+    if (!covered || !drawCoveringScreens(canvases, timeSeconds, canvasPixels, width, height))
+        ui_->draw(canvases, timeSeconds);
     painter_->noClip();
     texts_->endFrame();
+}
+
+bool Renderer::drawCoveringScreens(std::span<UiCanvas* const> canvases, double timeSeconds, const SDL_Rect& canvas,
+                                   int width, int height) {
+    const std::optional<uint64_t> signature = UiRenderer::signature(canvases);
+    if (!signature || !SDL_RenderTargetSupported(sdl_)) return false;
+    if (!screensCopy_ || copyWidth_ != width || copyHeight_ != height) {
+        if (screensCopy_) SDL_DestroyTexture(screensCopy_);
+        screensCopy_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        copySignature_.reset();
+        if (!screensCopy_) return false;
+        SDL_SetTextureBlendMode(screensCopy_, SDL_BLENDMODE_NONE);
+        copyWidth_ = width;
+        copyHeight_ = height;
+    }
+    if (copySignature_ != signature) {
+        if (SDL_SetRenderTarget(sdl_, screensCopy_) != 0) return false;
+        painter_->clipToOutput(painter_->view().area());
+        ui_->draw(canvases, timeSeconds);
+        painter_->noClip();
+        SDL_SetRenderTarget(sdl_, nullptr);
+        copySignature_ = signature;
+    }
+    painter_->noClip();
+    SDL_RenderCopy(sdl_, screensCopy_, &canvas, &canvas);
+    return true;
 }
 
 void Renderer::drawFrame(SceneManager& scenes) {

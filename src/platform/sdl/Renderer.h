@@ -2,14 +2,18 @@
 // One frame on an SDL renderer: the reference canvas fitted into the output with bars around
 // it, the world of the scenes through the main camera, then their screens on top.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/Color.h"
 #include "platform/sdl/CanvasView.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace hr {
 
@@ -46,7 +50,15 @@ public:
     static std::vector<UiCanvas*> canvasesOf(std::span<Scene* const> scenes);
 
 private:
+    // Draws the screens that cover the whole canvas from a copy kept of the last frame while
+    // nothing on them changed (a menu open over the paused game); false when it cannot.
+    bool drawCoveringScreens(std::span<UiCanvas* const> canvases, double timeSeconds, const SDL_Rect& canvas,
+                             int width, int height);
+
     SDL_Renderer* sdl_;
+    SDL_Texture* screensCopy_ = nullptr;
+    int copyWidth_ = 0, copyHeight_ = 0;
+    std::optional<uint64_t> copySignature_;
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<TextTextures> texts_;
     std::unique_ptr<WorldRenderer> world_;

@@ -144,6 +144,89 @@ const UiElement* UiRenderer::coverFor(std::span<UiCanvas* const> canvases, const
     return cover;
 }
 
+namespace {
+
+class Digest {
+public:
+    void add(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& value) {
+        add(&value, sizeof value);
+    }
+    void add(std::string_view text) {
+        add(text.size());
+        add(text.data(), text.size());
+    }
+    void add(const Color& c) {
+        for (uint8_t b : {c.r8(), c.g8(), c.b8(), c.a8()}) add(b);
+    }
+    uint64_t value() const { return hash_; }
+
+private:
+    uint64_t hash_ = 14695981039346656037ull;
+};
+
+void digest(const UiElement& e, const UiRect& r, const UiSelectable* pressed, Digest& d) {
+    if (!e.activeSelf()) return;
+    d.add(static_cast<int>(e.kind()));
+    d.add(r.x), d.add(r.y), d.add(r.width), d.add(r.height);
+    switch (e.kind()) {
+        case UiKind::Panel:
+        case UiKind::Stack:
+        case UiKind::Grid: {
+            const auto& p = static_cast<const UiPanel&>(e);
+            d.add(p.color), d.add(p.cornerRadius);
+            break;
+        }
+        case UiKind::Text: {
+            const auto& t = static_cast<const UiText&>(e);
+            d.add(std::string_view(t.localized ? TextCatalog::instance().display(t.text) : t.text));
+            d.add(t.color), d.add(t.fontSize), d.add(t.align), d.add(t.verticalAlign);
+            d.add(t.richText), d.add(t.wrap), d.add(t.initialOnly);
+            break;
+        }
+        default: {
+            const auto& image = static_cast<const UiImage&>(e);
+            d.add(std::string_view(image.sprite)), d.add(image.color), d.add(image.cornerRadius);
+            d.add(image.fillAmount), d.add(image.fillDirection);
+            if (e.kind() == UiKind::Image) break;
+            const auto& s = static_cast<const UiSelectable&>(e);
+            d.add(s.interactable), d.add(pressed == &s);
+            if (e.kind() == UiKind::Toggle) {
+                const auto& t = static_cast<const UiToggle&>(e);
+                d.add(t.isOn), d.add(t.checkColor);
+            } else if (e.kind() == UiKind::Slider) {
+                const auto& sl = static_cast<const UiSlider&>(e);
+                d.add(sl.value), d.add(sl.fillColor);
+            } else if (e.kind() == UiKind::TextInput) {
+                const auto& in = static_cast<const UiTextInput&>(e);
+                d.add(std::string_view(in.text)), d.add(std::string_view(TextCatalog::instance().display(in.placeholder)));
+                d.add(in.textColor), d.add(in.fontSize);
+            }
+            break;
+        }
+    }
+    if (e.children().empty()) return;
+    std::vector<UiRect> mine;
+    e.layoutChildren(r, mine);
+    d.add(e.children().size());
+    for (size_t i = 0; i < e.children().size(); ++i) digest(*e.children()[i], mine[i], pressed, d);
+}
+
+}  // namespace
+
+std::optional<uint64_t> UiRenderer::signature(std::span<UiCanvas* const> canvases) {
+    Digest d;
+    for (const UiCanvas* canvas : canvases) {
+        if (canvas->focusedInput()) return std::nullopt;
+        digest(canvas->root(), canvas->root().rect(), canvas->pressedElement(), d);
+    }
+    return d.value();
+}
+
 void UiRenderer::draw(std::span<UiCanvas* const> canvases, double timeSeconds) {
     time_ = timeSeconds;
     cover_ = coverFor(canvases, canvases.empty() ? UiRect{} : canvases.front()->root().rect());

@@ -3,6 +3,8 @@
 // earlier ones, exactly as the model holds them. Pictures are drawn, not loaded: a sprite is a
 // rounded rectangle coloured after its name with the name's initial.
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,6 +30,11 @@ public:
 
     // The colour a sprite is shown in before its tint: the same name always gives the same colour.
     static Color spriteColor(std::string_view sprite);
+
+    // A digest of everything the screens of `canvases` would draw (what is shown, where, in
+    // which colours and texts, in the language shown): equal digests draw equal frames. Empty
+    // while a text field has the keyboard, whose caret blinks.
+    static std::optional<uint64_t> signature(std::span<UiCanvas* const> canvases);
 
 private:
     // `r` by value: the lists of child rectangles grow while the tree is walked.
