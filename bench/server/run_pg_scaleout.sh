@@ -25,6 +25,7 @@ as_pg=()
 [ "$(id -u)" -eq 0 ] && as_pg=(runuser -u postgres --)
 
 work=$(mktemp -d "${PG_DIR:-/tmp}/hr-pg-scaleout-XXXXXX")
+echo "work folder: $work"
 chmod 755 "$work"
 [ "$(id -u)" -eq 0 ] && chown postgres "$work"
 server_pids=()
@@ -35,6 +36,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap "exit 1" INT TERM
 
 # Cores: PostgreSQL's, then two per server process, then the load's.
 pg_cores=${PG_CORES:-0-3}
@@ -127,6 +129,8 @@ for pid in "${load_pids[@]}"; do wait "$pid"; done
 for ((i = 0; i < processes; i++)); do
   echo "--- process $((i + 1)) (${titles[$i]}, cores ${server_cores[$i]})"
   grep -E "^all|^throughput|^server CPU|^errors" "$work/load$i.txt"
+  curl -s "http://127.0.0.1:$(cat "$work/port$i")/metrics" | awk '/^hr_write_batches_total/ {b = $2} /^hr_writes_total/ {w = $2}
+    END {if (b > 0) printf "writes %d in %d batches (%.1f a batch)\n", w, b, w / b}'
 done
 echo "=== $processes processes"
 awk '/^throughput:/ {s += $2} END {printf "total throughput: %.0f requests/s\n", s}' "$work"/load*.txt

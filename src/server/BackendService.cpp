@@ -134,9 +134,10 @@ void BackendService::checkRate(const std::string& key) {
     if (!rateLimiter_.allow(key, steadySecondsNow())) tooManyCalls();
 }
 
-void BackendService::writeThenRespond(std::function<Reply(SqlConnection&)> op, Respond respond) {
+void BackendService::writeThenRespond(std::function<Reply(SqlConnection&)> op, Respond respond,
+                                      uint64_t orderKey) {
     auto reply = std::make_shared<Reply>();
-    db_.write([op = std::move(op), reply](SqlConnection& c) { *reply = op(c); },
+    db_.write(orderKey, [op = std::move(op), reply](SqlConnection& c) { *reply = op(c); },
               [reply, respond = std::move(respond)](std::exception_ptr error) {
                   if (!error) return respond(std::move(*reply));
                   try {

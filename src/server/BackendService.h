@@ -127,8 +127,9 @@ class BackendService {
     void finishLogin(uint64_t creatorKey, const std::string& titleId, const std::string& kind,
                      const std::string& key, bool createAccount, std::string newSecret,
                      std::function<void(const records::Login&)> secretCheck, Respond respond);
-    // Runs `op` in the writer and answers with what it left in its reply.
-    void writeThenRespond(std::function<Reply(SqlConnection&)> op, Respond respond);
+    // Runs `op` in the writer and answers with what it left in its reply. Writes of the same
+    // `orderKey` (a player's number) run in the order they were made.
+    void writeThenRespond(std::function<Reply(SqlConnection&)> op, Respond respond, uint64_t orderKey = 0);
     std::shared_ptr<const TitleData> titleData(const std::string& titleId);
     void forgetTitleData(const std::string& titleId);
     std::optional<records::Player> findPlayerOf(const Caller& caller,

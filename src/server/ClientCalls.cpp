@@ -171,7 +171,7 @@ void BackendService::updateUserTitleDisplayName(const Caller& caller, RequestFie
             records::setDisplayName(c, caller.playerRef, name);
             return okReply({{"DisplayName", name}});
         },
-        std::move(respond));
+        std::move(respond), caller.playerRef);
 }
 
 void BackendService::updateUserData(const Caller& caller, RequestFields& f, Respond respond) {
@@ -241,7 +241,7 @@ void BackendService::updateUserData(const Caller& caller, RequestFields& f, Resp
                     return okReplyOfText("{\"DataVersion\":" + std::to_string(next.version) + "}");
             }
         },
-        std::move(respond));
+        std::move(respond), caller.playerRef);
 }
 
 Reply BackendService::getUserData(const Caller& caller, RequestFields& f) {
@@ -324,7 +324,8 @@ void BackendService::updatePlayerStatistics(const Caller& caller, RequestFields&
         [this, changed, respond = std::move(respond)](Reply reply) {
             if (reply.status == 200) leaderboards_->committed(*changed);
             respond(std::move(reply));
-        });
+        },
+        caller.playerRef);
 }
 
 Reply BackendService::getLeaderboard(const Caller& caller, RequestFields& f) {

@@ -159,7 +159,7 @@ struct HttpServer::Impl {
     std::unique_ptr<WebRoot> webRoot;                    // --web-root
 
     explicit Impl(ServerSettings s)
-        : settings(std::move(s)), db(createdDatabase(settings), settings.writeBatchMax), service(settings, db) {
+        : settings(std::move(s)), db(createdDatabase(settings), settings.writeBatchMax, settings.postgresWriters), service(settings, db) {
         connections.bodyBytesLimit = settings.maxPendingBodyBytes;
         if (!settings.webRoot.empty()) {
             webRoot = std::make_unique<WebRoot>(settings.webRoot);

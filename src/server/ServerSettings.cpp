@@ -76,6 +76,8 @@ Options (environment variable in brackets):
   --admin-key-file PATH   file holding the admin secret key [HR_ADMIN_KEY_FILE, or HR_ADMIN_KEY]
   --session-lifetime S    seconds a session ticket stays valid (default 86400) [HR_SESSION_LIFETIME]
   --threads N             network threads (default 2)
+  --pg-writers N          PostgreSQL only: connections committing writes side by side, one
+                          player's writes always on the same one (default 4)
   --max-body BYTES        largest request body accepted (default 1048576)
   --max-value BYTES       largest user data value (default 300000)
   --max-user-data BYTES   user data per player in all (default 1000000)
@@ -173,6 +175,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             number(s.sessionLifetimeSeconds, 1, 1e9);
         } else if (a == "--threads") {
             number(s.ioThreads, 1, 256);
+        } else if (a == "--pg-writers") {
+            number(s.postgresWriters, 1, 64);
         } else if (a == "--max-body") {
             number(s.maxBodyBytes, 1024, 1e9);
         } else if (a == "--max-value") {

@@ -33,6 +33,8 @@ struct ServerSettings {
     // process reaches the session's calls here within that time.
     double sessionCacheSeconds = 60;
     size_t writeBatchMax = 512;
+    // PostgreSQL: connections committing this process's writes side by side.
+    size_t postgresWriters = 4;
     bool accessLog = false;  // one line per request
     // Both set: the server speaks HTTPS with this certificate chain and key (PEM files).
     std::string tlsCertificateFile;

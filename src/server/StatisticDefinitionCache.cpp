@@ -12,16 +12,25 @@ void StatisticDefinitionCache::revalidate(SqlConnection& c) {
 
 records::StatisticDefinition StatisticDefinitionCache::definitionOf(SqlConnection& c, const std::string& titleId,
                                                                     const std::string& name, int64_t now) {
-    std::lock_guard lock(mutex_);
+    // The lock is never held across a statement: on PostgreSQL several writers use the cache at
+    // once, and one waiting here for another that waits for a row this one's transaction holds
+    // would wait for ever, where the database cannot see it.
     auto key = std::make_pair(titleId, name);
-    if (auto it = definitions_.find(key); it != definitions_.end()) return it->second;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = definitions_.find(key); it != definitions_.end()) return it->second;
+    }
     if (auto stored = records::findDefinition(c, titleId, name)) {
+        std::lock_guard lock(mutex_);
         definitions_.emplace(std::move(key), *stored);
         return *stored;
     }
     // Creating it changes the generation, so everything is read again at the next revalidate;
     // that also holds if the transaction creating it is rolled back.
-    generation_ = kUnknown;
+    {
+        std::lock_guard lock(mutex_);
+        generation_ = kUnknown;
+    }
     records::StatisticDefinition fresh;
     fresh.name = name;
     fresh.periodStart = now;

@@ -1,5 +1,6 @@
 #include "server/storage/Database.h"
 
+#include <algorithm>
 #include <future>
 
 #include <fcntl.h>
@@ -18,11 +19,11 @@ void nameThisThread(const char* name) {
 }
 }  // namespace
 
-Database::Database(std::string location, size_t maxBatch)
+Database::Database(std::string location, size_t maxBatch, size_t postgresWriters)
     : location_(std::move(location)), maxBatch_(maxBatch == 0 ? 1 : maxBatch) {
-    writer_ = openSqlConnection(location_);
-    dialect_ = writer_->dialect();
-    migrateSchema(*writer_);
+    auto first = openSqlConnection(location_);
+    dialect_ = first->dialect();
+    migrateSchema(*first);
     if (dialect_ == SqlDialect::Sqlite) {
         // A checkpoint copies the WAL into the database file and syncs it, which stalls every
         // write queued behind it when the writer does it. So the writer never checkpoints on
@@ -31,10 +32,16 @@ Database::Database(std::string location, size_t maxBatch)
         // WAL passes 64 MB the checkpoint thread asks the writer, between two batches, for a
         // last checkpoint of the few frames still left: cheap, and the next write restarts the
         // WAL from its beginning.
-        writer_->executeScript("PRAGMA wal_autocheckpoint=0");
+        first->executeScript("PRAGMA wal_autocheckpoint=0");
         checkpointThread_ = std::thread([this] { checkpointLoop(); });
     }
-    writerThread_ = std::thread([this] { writerLoop(); });
+    const size_t writers = dialect_ == SqlDialect::Postgres ? std::max<size_t>(1, postgresWriters) : 1;
+    for (size_t i = 0; i < writers; ++i) {
+        writers_.push_back(std::make_unique<Writer>());
+        writers_.back()->connection = i == 0 ? std::move(first) : openSqlConnection(location_);
+    }
+    for (auto& writer : writers_) writer->thread = std::thread([this, w = writer.get()] { writerLoop(*w); });
+    writersRunning_ = true;
 }
 
 Database::~Database() {
@@ -59,12 +66,13 @@ Database::Lease::~Lease() {
     db.idleReaders_.push_back(std::move(connection));
 }
 
-void Database::write(WriteOp op, WriteDone done) {
+void Database::write(uint64_t orderKey, WriteOp op, WriteDone done) {
     {
         std::lock_guard lock(queueMutex_);
         if (!stopping_) {
-            queue_.push_back(PendingWrite{std::move(op), std::move(done)});
-            queueReady_.notify_one();
+            Writer& writer = *writers_[orderKey % writers_.size()];
+            writer.queue.push_back(PendingWrite{std::move(op), std::move(done)});
+            writer.ready.notify_one();
             return;
         }
     }
@@ -86,11 +94,13 @@ void Database::writeAndWait(WriteOp op) {
 void Database::stop() {
     {
         std::lock_guard lock(queueMutex_);
-        if (stopping_ && !writerThread_.joinable()) return;
+        if (stopping_ && !writersRunning_) return;
         stopping_ = true;
-        queueReady_.notify_all();
+        for (auto& writer : writers_) writer->ready.notify_all();
     }
-    if (writerThread_.joinable()) writerThread_.join();
+    for (auto& writer : writers_)
+        if (writer->thread.joinable()) writer->thread.join();
+    writersRunning_ = false;
     {
         std::lock_guard lock(queueMutex_);
         writerFinished_ = true;
@@ -177,28 +187,18 @@ void Database::checkpointLoop() {
 WriterStats Database::writerStats() const {
     std::lock_guard lock(queueMutex_);
     WriterStats s = stats_;
-    s.queued = queue_.size();
+    for (const auto& writer : writers_) s.queued += writer->queue.size();
     return s;
 }
 
-void Database::writerLoop() {
+void Database::writerLoop(Writer& writer) {
     nameThisThread("hr-writer");
     std::vector<PendingWrite> batch;
-    for (;;) {
-        {
-            std::unique_lock lock(queueMutex_);
-            queueReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;  // stopping, and everything is written
-            while (!queue_.empty() && batch.size() < maxBatch_) {
-                batch.push_back(std::move(queue_.front()));
-                queue_.pop_front();
-            }
-        }
-        runBatch(batch);
+    while (runNextBatch(writer, batch)) {
         batch.clear();
         if (walRestartWanted_.exchange(false)) {
             try {
-                if (writer_) writer_->query(kCheckpoint, {});
+                if (writer.connection) writer.connection->query(kCheckpoint, {});
             } catch (const std::exception& e) {
                 Log::error(std::string("event=checkpoint_failed reason=\"") + e.what() + "\"");
             }
@@ -206,56 +206,66 @@ void Database::writerLoop() {
     }
 }
 
-bool Database::runWrites(std::vector<PendingWrite>& batch, std::vector<std::exception_ptr>& results,
-                         bool eachInSavepoint) {
-    writer_->begin();
+bool Database::runWrites(SqlConnection& writer, std::vector<PendingWrite>& batch,
+                         std::vector<std::exception_ptr>& results, bool eachInSavepoint) {
+    writer.begin();
     for (size_t i = 0; i < batch.size(); ++i) {
-        if (eachInSavepoint) writer_->savepoint();
-        const int64_t changesBefore = writer_->changeMark();
+        if (eachInSavepoint) writer.savepoint();
+        const int64_t changesBefore = writer.changeMark();
         // A write refused before it changed anything needs no undoing. One that failed half-way,
         // or on a database error (after which PostgreSQL refuses the rest of the transaction),
         // is undone by its savepoint, or else only with the whole transaction.
         bool needsUndo = false;
         try {
-            batch[i].op(*writer_);
+            batch[i].op(writer);
         } catch (const SqlError&) {
             results[i] = std::current_exception();
             needsUndo = true;
         } catch (...) {
             results[i] = std::current_exception();
-            needsUndo = writer_->changeMark() != changesBefore;
+            needsUndo = writer.changeMark() != changesBefore;
         }
         if (eachInSavepoint) {
-            if (results[i]) writer_->rollbackToSavepoint();
-            writer_->releaseSavepoint();
+            if (results[i]) writer.rollbackToSavepoint();
+            writer.releaseSavepoint();
         } else if (needsUndo) {
-            writer_->rollback();
+            writer.rollback();
             return false;
         }
     }
-    writer_->commit();
     return true;
 }
 
-void Database::runBatch(std::vector<PendingWrite>& batch) {
+bool Database::runNextBatch(Writer& w, std::vector<PendingWrite>& batch) {
+    {
+        std::unique_lock lock(queueMutex_);
+        w.ready.wait(lock, [this, &w] { return stopping_ || !w.queue.empty(); });
+        if (w.queue.empty()) return false;  // stopping, and everything is written
+        while (!w.queue.empty() && batch.size() < maxBatch_) {
+            batch.push_back(std::move(w.queue.front()));
+            w.queue.pop_front();
+        }
+    }
+    std::unique_ptr<SqlConnection>& writer = w.connection;
     std::vector<std::exception_ptr> results(batch.size());
     std::exception_ptr batchError;
     try {
-        if (!writer_) writer_ = openSqlConnection(location_);
+        if (!writer) writer = openSqlConnection(location_);
         // Nearly every batch commits as it is; a savepoint around each write, which costs a
         // copy of every page it touches, is only paid again for a batch in which one failed.
-        if (!runWrites(batch, results, false)) {
+        if (!runWrites(*writer, batch, results, false)) {
             results.assign(batch.size(), nullptr);
-            runWrites(batch, results, true);
+            runWrites(*writer, batch, results, true);
         }
+        writer->commit();
     } catch (const std::exception& e) {
         batchError = std::current_exception();
         Log::error(std::string("event=write_batch_failed reason=\"") + e.what() + "\"");
         try {
-            if (writer_) writer_->rollback();
+            if (writer) writer->rollback();
         } catch (...) {
         }
-        writer_.reset();  // reopened for the next batch
+        writer.reset();  // reopened for the next batch
     }
     {
         std::lock_guard lock(queueMutex_);
@@ -270,6 +280,7 @@ void Database::runBatch(std::vector<PendingWrite>& batch) {
             Log::error(std::string("event=write_completion_failed reason=\"") + e.what() + "\"");
         }
     }
+    return true;
 }
 
 }  // namespace hr::server

@@ -6,6 +6,13 @@
 // disk sync is shared by a whole batch, and with SQLite there is never a lock to wait for.
 // A write that fails is undone alone while the rest of its batch commits. A write's completion runs on the writer thread after its commit (or
 // failure); only then may the caller acknowledge it.
+//
+// PostgreSQL is a server of its own that runs many transactions at once, and most of a batch's
+// time there goes into waiting for the answer to each statement and then for the commit's
+// disk. So there several writers, each with its own connection and its own queue, commit
+// batches side by side. A write names what it must stay in order with (the player it is for):
+// writes of one key always go to the same writer, so one player's writes still run one after
+// the other in the order they came, as on SQLite.
 
 #include <atomic>
 #include <condition_variable>
@@ -35,8 +42,9 @@ class Database {
     // Null when the write is committed; otherwise why it is not.
     using WriteDone = std::function<void(std::exception_ptr)>;
 
-    // Opens the database and brings its schema up to date.
-    Database(std::string location, size_t maxBatch = 512);
+    // Opens the database and brings its schema up to date. `postgresWriters`: how many
+    // connections commit writes side by side on PostgreSQL (SQLite has one writer).
+    Database(std::string location, size_t maxBatch = 512, size_t postgresWriters = 4);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -47,7 +55,9 @@ class Database {
         return fn(*lease.connection);
     }
 
-    void write(WriteOp op, WriteDone done);
+    void write(WriteOp op, WriteDone done) { write(0, std::move(op), std::move(done)); }
+    // Writes of the same `orderKey` run in the order they were queued, one after the other.
+    void write(uint64_t orderKey, WriteOp op, WriteDone done);
     // Runs a write and waits for its commit; rethrows its failure.
     void writeAndWait(WriteOp op);
 
@@ -71,11 +81,18 @@ class Database {
         WriteDone done;
     };
 
-    void writerLoop();
-    void runBatch(std::vector<PendingWrite>& batch);
-    // One transaction over the batch; false when a write failed in a way that needs the whole
-    // transaction undone (it is, and the caller runs the batch again with savepoints).
-    bool runWrites(std::vector<PendingWrite>& batch, std::vector<std::exception_ptr>& results,
+    struct Writer {
+        std::unique_ptr<SqlConnection> connection;
+        std::deque<PendingWrite> queue;  // under queueMutex_
+        std::condition_variable ready;
+        std::thread thread;
+    };
+    void writerLoop(Writer& writer);
+    // Takes the writer's next batch and commits it; false once stopped and all is written.
+    bool runNextBatch(Writer& writer, std::vector<PendingWrite>& batch);
+    // The batch's writes in one open transaction; false when a write failed in a way that needs
+    // the whole transaction undone (it is, and the caller runs the batch again with savepoints).
+    bool runWrites(SqlConnection& writer, std::vector<PendingWrite>& batch, std::vector<std::exception_ptr>& results,
                    bool eachInSavepoint);
     void checkpointLoop();
 
@@ -87,13 +104,11 @@ class Database {
     std::vector<std::unique_ptr<SqlConnection>> idleReaders_;
 
     mutable std::mutex queueMutex_;
-    std::condition_variable queueReady_;
-    std::deque<PendingWrite> queue_;
     bool stopping_ = false;
     bool writerFinished_ = false;
     WriterStats stats_;
-    std::unique_ptr<SqlConnection> writer_;
-    std::thread writerThread_;
+    std::vector<std::unique_ptr<Writer>> writers_;
+    bool writersRunning_ = false;
     // SQLite only: moves the WAL into the database file off the writer's path (see .cpp).
     std::thread checkpointThread_;
     std::condition_variable checkpointWake_;

@@ -144,8 +144,14 @@ Player playerFrom(const SqlRow& r) {
 void changeDefinitionsGeneration(SqlConnection& c) {
     static std::mt19937_64 random(std::random_device{}());
     static std::mutex mutex;
-    std::lock_guard lock(mutex);
-    c.execute(kNewDefinitionsGeneration, {static_cast<int64_t>(random() >> 1)});
+    int64_t generation;
+    {
+        // Not held across the statement: another writer's transaction may hold the row it waits
+        // for while that writer waits here.
+        std::lock_guard lock(mutex);
+        generation = static_cast<int64_t>(random() >> 1);
+    }
+    c.execute(kNewDefinitionsGeneration, {generation});
 }
 
 StatisticDefinition definitionFrom(const SqlRow& r) {
