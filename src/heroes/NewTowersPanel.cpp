@@ -29,17 +29,11 @@ constexpr int kTierRows = 100;
 constexpr int kCollectionRows = 16;
 constexpr float kWhiteFadeSeconds = 1.8f;
 
-int argumentOf(const std::string& argument) {
-    int value = 0;
-    std::from_chars(argument.data(), argument.data() + argument.size(), value);
-    return value;
-}
-
 }  // namespace
 
 void NewTowersPanel::bindScreen(UiElement& screen, UiHandlers& handlers) {
     handlers.add("clickedCloseResults", [this](const std::string&) { clickedCloseResults(); });
-    handlers.add("clickedScrollResults", [this](const std::string& a) { clickedScroll(argumentOf(a)); });
+    handlers.add("clickedScrollResults", [this](const std::string& a) { clickedScroll(intArgument(a)); });
     UiBinder b(screen, handlers);
     panel = b.bind<UiElement>("newTowersPanel");  // shown with the component's object
     loadingPanel = b.bind<UiElement>("loadingPanel");

@@ -16,31 +16,12 @@
 namespace hr {
 
 void TowerBuildCell::bind(UiElement& cell, const UiHandlers& handlers, Tower* hero) {
-    element_ = &cell;
-    thisTower = hero;
     UiBinder b(cell, handlers);
-    lockedPanel = b.bind<UiElement>("lockedPanel");
-    unlockedPanel = b.bind<UiElement>("unlockedPanel");
-    nameText = b.bind<UiText>("nameText");
-    lvlText = b.bind<UiText>("lvlText");
-    towerIcon = b.bind<UiImage>("towerIcon");
-    dmgText = b.bind<UiText>("dmgText");
-    speedText = b.bind<UiText>("speedText");
-    spellIcon = b.bind<UiImage>("spellIcon");
-    spellText = b.bind<UiText>("spellText");
+    bindHero(cell, b, hero);
     buildButton = b.bind<UiButton>("buildButton");
     activeCover = b.bind<UiElement>("activeCover");
     b.finish();
-    fillStatic();
-}
-
-void TowerBuildCell::fillStatic() {
-    const TowerSubClass& def = *thisTower->subClass;
-    showPicture(towerIcon, def.towerIcon, def.towerName);
-    nameText->text = def.towerName;
-    speedText->text = def.isExoticTower ? "" : speedLine(def.enumSpeed);
-    showPicture(spellIcon, def.activeSprite, def.activeTitle);
-    spellText->text = def.activeTitle;
+    fillStatic(speedLine(hero->subClass->enumSpeed));
 }
 
 int TowerBuildCell::slotOnPlayedMap() const {
@@ -50,15 +31,7 @@ int TowerBuildCell::slotOnPlayedMap() const {
 }
 
 void TowerBuildCell::updateCell() {
-    const Tower& hero = *thisTower;
-    lockedPanel->setActive(!hero.isUnlocked);
-    unlockedPanel->setActive(hero.isUnlocked);
-    towerIcon->color = hero.isUnlocked ? UIManager::colorWhite : UIManager::colorBlack;
-    if (!hero.isUnlocked) return;
-    if (!hero.subClass->isExoticTower) {
-        lvlText->text = "Lv. " + formatNumber(hero.level, NumberForm::N0);
-        dmgText->text = damageLine(hero);
-    }
+    if (!updateHero()) return;
     const bool onTheField = slotOnPlayedMap() != 0;
     buildButton->setActive(!onTheField);
     activeCover->setActive(onTheField);

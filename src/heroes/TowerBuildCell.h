@@ -2,34 +2,23 @@
 // One hero's cell in the build list: who the hero is, how strong, and a build button while the
 // hero is owned and stands on no slot of the map being played.
 
+#include "heroes/HeroCell.h"
+
 namespace hr {
 
 class Tower;
 class UiButton;
 class UiElement;
 class UiHandlers;
-class UiImage;
-class UiText;
 
-class TowerBuildCell {
+class TowerBuildCell : public HeroCell {
   public:
-    Tower* thisTower = nullptr;
-    UiElement* lockedPanel = nullptr;
-    UiElement* unlockedPanel = nullptr;
-    UiText* nameText = nullptr;
-    UiText* lvlText = nullptr;
-    UiImage* towerIcon = nullptr;
-    UiText* dmgText = nullptr;
-    UiText* speedText = nullptr;
-    UiImage* spellIcon = nullptr;
-    UiText* spellText = nullptr;
     UiButton* buildButton = nullptr;
     UiElement* activeCover = nullptr;
 
     // Binds the cell to its element tree `cell` (a copy of the layout's cell) and to `hero`, and
     // fills in what never changes; the binder's problems are thrown as a UiLoadError.
     void bind(UiElement& cell, const UiHandlers& handlers, Tower* hero);
-    UiElement* element() const { return element_; }
 
     // What the hero is now: owned or not, its level and damage, on the field or not.
     void updateCell();
@@ -41,10 +30,6 @@ class TowerBuildCell {
     // The hero's slot number on the map being played (the challenge map's while it loads or
     // runs), 0 when it stands on none.
     int slotOnPlayedMap() const;
-
-  private:
-    void fillStatic();
-    UiElement* element_ = nullptr;
 };
 
 }  // namespace hr

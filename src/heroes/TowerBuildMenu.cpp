@@ -11,24 +11,16 @@
 
 namespace hr {
 
-namespace {
-int argumentOf(const std::string& argument) {
-    int value = 0;
-    std::from_chars(argument.data(), argument.data() + argument.size(), value);
-    return value;
-}
-}  // namespace
-
 void TowerBuildMenu::bindScreen(UiElement& screen, UiHandlers& handlers) {
     handlers.add("clickedBuild", [this](const std::string& cell) {
-        size_t i = static_cast<size_t>(argumentOf(cell));
+        size_t i = static_cast<size_t>(intArgument(cell));
         if (i < cells.size()) cells[i].clickedBuild();
     });
     handlers.add("clickedBuildCell", [this](const std::string& cell) {
-        size_t i = static_cast<size_t>(argumentOf(cell));
+        size_t i = static_cast<size_t>(intArgument(cell));
         if (i < cells.size()) cells[i].clickedCell();
     });
-    handlers.add("clickedBuildPage", [this](const std::string& step) { clickedBuildPage(argumentOf(step)); });
+    handlers.add("clickedBuildPage", [this](const std::string& step) { clickedBuildPage(intArgument(step)); });
     UiBinder b(screen, handlers);
     buildCellGrid = b.bind<UiGrid>("buildCellGrid");
     buildPageText = b.bind<UiText>("buildPageText");

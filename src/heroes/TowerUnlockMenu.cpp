@@ -21,12 +21,6 @@ namespace hr {
 
 namespace {
 
-int argumentOf(const std::string& argument) {
-    int value = 0;
-    std::from_chars(argument.data(), argument.data() + argument.size(), value);
-    return value;
-}
-
 std::string numbered(const char* name, size_t i) { return name + std::to_string(i + 1); }
 
 std::string shareText(int percent) { return "(" + formatNumber(percent, NumberForm::N0) + "%)"; }
@@ -35,9 +29,9 @@ std::string shareText(int percent) { return "(" + formatNumber(percent, NumberFo
 
 void TowerUnlockMenu::bindScreen(UiElement& screen, UiHandlers& handlers) {
     screen_ = &screen;
-    handlers.add("clickedBuyAmtButton", [this](const std::string& a) { clickedBuyAmtButton(argumentOf(a)); });
-    handlers.add("clickedButtonUnlock", [this](const std::string& a) { clickedButtonUnlock(argumentOf(a)); });
-    handlers.add("buttonTrade", [this](const std::string& a) { buttonTrade(argumentOf(a)); });
+    handlers.add("clickedBuyAmtButton", [this](const std::string& a) { clickedBuyAmtButton(intArgument(a)); });
+    handlers.add("clickedButtonUnlock", [this](const std::string& a) { clickedButtonUnlock(intArgument(a)); });
+    handlers.add("buttonTrade", [this](const std::string& a) { buttonTrade(intArgument(a)); });
     UiBinder b(screen, handlers);
     buyAmtSelBg = b.bind<UiImage>("buyAmtSelBg");
     for (size_t i = 0; i < buyAmtBut.size(); ++i) buyAmtBut[i] = b.bind<UiButton>(numbered("buyAmtBut", i));

@@ -23,12 +23,6 @@ namespace {
 
 constexpr size_t kCellsPerRow = 6;
 
-int argumentOf(const std::string& argument) {
-    int value = 0;
-    std::from_chars(argument.data(), argument.data() + argument.size(), value);
-    return value;
-}
-
 // The roster writes its own word for the slow class.
 std::string rosterSpeedLine(EnumSpeed speed) {
     return speed == EnumSpeed::Slow ? "速度: <color=blue>缓慢</color>" : speedLine(speed);
@@ -37,37 +31,15 @@ std::string rosterSpeedLine(EnumSpeed speed) {
 }  // namespace
 
 void TowerViewCell::bind(UiElement& cell, const UiHandlers& handlers, Tower* hero) {
-    element_ = &cell;
-    thisTower = hero;
     UiBinder b(cell, handlers);
-    lockedPanel = b.bind<UiElement>("lockedPanel");
-    unlockedPanel = b.bind<UiElement>("unlockedPanel");
-    nameText = b.bind<UiText>("nameText");
-    lvlText = b.bind<UiText>("lvlText");
-    towerIcon = b.bind<UiImage>("towerIcon");
-    dmgText = b.bind<UiText>("dmgText");
-    speedText = b.bind<UiText>("speedText");
-    spellIcon = b.bind<UiImage>("spellIcon");
-    spellText = b.bind<UiText>("spellText");
+    bindHero(cell, b, hero);
     tierText = b.bind<UiText>("tierText");
     b.finish();
-    const TowerSubClass& def = *hero->subClass;
-    showPicture(towerIcon, def.towerIcon, def.towerName);
-    nameText->text = def.towerName;
-    speedText->text = def.isExoticTower ? "" : rosterSpeedLine(def.enumSpeed);
-    showPicture(spellIcon, def.activeSprite, def.activeTitle);
-    spellText->text = def.activeTitle;
+    fillStatic(rosterSpeedLine(hero->subClass->enumSpeed));
 }
 
 void TowerViewCell::updateCell() {
-    const Tower& hero = *thisTower;
-    lockedPanel->setActive(!hero.isUnlocked);
-    unlockedPanel->setActive(hero.isUnlocked);
-    towerIcon->color = hero.isUnlocked ? UIManager::colorWhite : UIManager::colorBlack;
-    if (!hero.isUnlocked || hero.subClass->isExoticTower) return;
-    lvlText->text = "Lv. " + formatNumber(hero.level, NumberForm::N0);
-    dmgText->text = damageLine(hero);
-    tierText->text = "层级 " + std::to_string(hero.tierLevel);
+    if (updateHero() && !thisTower->subClass->isExoticTower) tierText->text = "层级 " + std::to_string(thisTower->tierLevel);
 }
 
 void TowerViewCell::clickedCell() {
@@ -77,10 +49,10 @@ void TowerViewCell::clickedCell() {
 void ViewHeroesPanel::bindScreen(UiElement& screen, UiHandlers& handlers) {
     screen_ = &screen;
     handlers.add("clickedViewCell", [this](const std::string& a) {
-        const size_t i = static_cast<size_t>(argumentOf(a));
+        const size_t i = static_cast<size_t>(intArgument(a));
         if (i < cells.size()) cells[i].clickedCell();
     });
-    handlers.add("clickedRosterPage", [this](const std::string& a) { clickedRosterPage(argumentOf(a)); });
+    handlers.add("clickedRosterPage", [this](const std::string& a) { clickedRosterPage(intArgument(a)); });
     UiBinder b(screen, handlers);
     UiElement* rows = b.bind<UiElement>("rosterRows");
     UiElement* rowPattern = b.bind<UiElement>("rosterRow");

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "heroes/HeroCell.h"
 #include "platform/scene/Component.h"
 #include "ui/ShownWatch.h"
 
@@ -19,29 +20,15 @@ class UiImage;
 class UiSlider;
 class UiText;
 
-// One hero's cell of the roster.
-class TowerViewCell {
+// One hero's cell of the roster: with its tier.
+class TowerViewCell : public HeroCell {
 public:
-    Tower* thisTower = nullptr;
-    UiElement* lockedPanel = nullptr;
-    UiElement* unlockedPanel = nullptr;
-    UiText* nameText = nullptr;
-    UiText* lvlText = nullptr;
-    UiImage* towerIcon = nullptr;
-    UiText* dmgText = nullptr;
-    UiText* speedText = nullptr;
-    UiImage* spellIcon = nullptr;
-    UiText* spellText = nullptr;
     UiText* tierText = nullptr;
 
     void bind(UiElement& cell, const UiHandlers& handlers, Tower* hero);
-    UiElement* element() const { return element_; }
     void updateCell();
     // An owned hero's information sheet.
     void clickedCell();
-
-private:
-    UiElement* element_ = nullptr;
 };
 
 class ViewHeroesPanel : public Component {

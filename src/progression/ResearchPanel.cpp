@@ -39,12 +39,6 @@ const ResearchLine* lineOf(int line) {
     return line >= 1 && line <= ResearchPanel::researchLines ? &kLines[static_cast<size_t>(line - 1)] : nullptr;
 }
 
-int argumentOf(const std::string& argument) {
-    int value = 0;
-    std::from_chars(argument.data(), argument.data() + argument.size(), value);
-    return value;
-}
-
 std::string n0(int value) { return formatNumber(value, NumberForm::N0); }
 
 std::string levelText(int level) { return "Lv. " + std::to_string(level); }
@@ -163,9 +157,9 @@ int ResearchPanel::equippedButton(const GameManager& g, int skill) {
 
 void ResearchPanel::bindScreen(UiElement& screen, UiHandlers& handlers) {
     screen_ = &screen;
-    handlers.add("clickedResearchUpgrade", [this](const std::string& n) { clickedResearchUpgrade(argumentOf(n)); });
-    handlers.add("clickedSkillUpgrade", [this](const std::string& n) { clickedSkillUpgrade(argumentOf(n)); });
-    handlers.add("clickedEquipButton", [this](const std::string& n) { clickedEquipButton(argumentOf(n)); });
+    handlers.add("clickedResearchUpgrade", [this](const std::string& n) { clickedResearchUpgrade(intArgument(n)); });
+    handlers.add("clickedSkillUpgrade", [this](const std::string& n) { clickedSkillUpgrade(intArgument(n)); });
+    handlers.add("clickedEquipButton", [this](const std::string& n) { clickedEquipButton(intArgument(n)); });
 
     UiBinder b(screen, handlers);
     UiElement* researchGrid = b.bind<UiElement>("researchGrid");

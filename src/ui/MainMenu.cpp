@@ -14,12 +14,6 @@ namespace hr {
 
 namespace {
 
-int numberOf(const std::string& argument) {
-    int value = 0;
-    std::from_chars(argument.data(), argument.data() + argument.size(), value);
-    return value;
-}
-
 struct TabNames {
     const char* button;
     const char* label;
@@ -47,15 +41,15 @@ void MainMenu::bindScreen(UiElement& screen, UiHandlers& handlers) {
         for (UiButton* b : mainMenuButtons)
             if (b->name == name) clickedMenuHeaderButton(b);
     });
-    handlers.add("clickedHeroPanelButton", [this](const std::string& n) { clickedHeroPanelButton(numberOf(n)); });
+    handlers.add("clickedHeroPanelButton", [this](const std::string& n) { clickedHeroPanelButton(intArgument(n)); });
     handlers.add("clickedResearchPanelButton",
-                 [this](const std::string& n) { clickedResearchPanelButton(numberOf(n)); });
+                 [this](const std::string& n) { clickedResearchPanelButton(intArgument(n)); });
     handlers.add("clickedCollectionsPanelButton",
-                 [this](const std::string& n) { clickedCollectionsPanelButton(numberOf(n)); });
+                 [this](const std::string& n) { clickedCollectionsPanelButton(intArgument(n)); });
     handlers.add("clickedChallengesPanelButton",
-                 [this](const std::string& n) { clickedChallengesPanelButton(numberOf(n)); });
+                 [this](const std::string& n) { clickedChallengesPanelButton(intArgument(n)); });
     handlers.add("clickedSettingsPanelButton",
-                 [this](const std::string& n) { clickedSettingsPanelButton(numberOf(n)); });
+                 [this](const std::string& n) { clickedSettingsPanelButton(intArgument(n)); });
 
     UiBinder b(screen, handlers);
     mainMenu = b.bind<UiElement>("mainMenu");

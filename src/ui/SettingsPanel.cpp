@@ -20,12 +20,6 @@ namespace {
 constexpr int kSpeedyWavesFromWave = 250;
 constexpr float kDoubleSpeed = 2.0f;
 
-int numberOf(const std::string& argument) {
-    int value = 0;
-    std::from_chars(argument.data(), argument.data() + argument.size(), value);
-    return value;
-}
-
 // A switch that may be locked: locked, only the lock shows; open, the box with its tick.
 void showSwitch(UiElement* lock, UiElement* box, UiElement* check, bool unlocked, bool ticked) {
     show(lock, !unlocked);
@@ -40,8 +34,8 @@ const std::array<std::string_view, 4> SettingsPanel::socialPages{HR_SOCIAL_PAGE_
 
 void SettingsPanel::bindScreen(UiElement& screen, UiHandlers& handlers) {
     handlers.add("updatePlayerName", [this](const std::string&) { updatePlayerName(); });
-    handlers.add("clickedCellButton", [this](const std::string& n) { clickedCellButton(numberOf(n)); });
-    handlers.add("clickedMediaButton", [this](const std::string& n) { clickedMediaButton(numberOf(n)); });
+    handlers.add("clickedCellButton", [this](const std::string& n) { clickedCellButton(intArgument(n)); });
+    handlers.add("clickedMediaButton", [this](const std::string& n) { clickedMediaButton(intArgument(n)); });
     UiBinder b(screen, handlers);
     playerNameField = b.bind<UiTextInput>("playerNameField");
     speedLock = b.bind<UiElement>("speedLock");

@@ -2,6 +2,7 @@
 // The click handlers a screen's layout may name, registered by game code before it binds the
 // screen ("clickedOpenButton" -> a function taking the layout's argument).
 
+#include <charconv>
 #include <map>
 #include <string>
 #include <string_view>
@@ -9,6 +10,13 @@
 #include "platform/ui/UiWidgets.h"
 
 namespace hr {
+
+// A layout's argument read as a whole number (a button's tab, cell or amount); 0 when it is not one.
+inline int intArgument(std::string_view argument) {
+    int value = 0;
+    std::from_chars(argument.data(), argument.data() + argument.size(), value);
+    return value;
+}
 
 class UiHandlers {
 public:
