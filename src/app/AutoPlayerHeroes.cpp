@@ -38,13 +38,15 @@ void AutoPlayer::pullHeroes() {
     if (!menu || !tm.newTowersPanel) return;
     // A batch under way: its results are closed once the reveal is over.
     if (tm.newTowersPanel->activeSelf()) {
-        if (NewTowersPanel::Instance->summaryPanel->activeSelf()) NewTowersPanel::Instance->clickedCloseResults();
+        if (NewTowersPanel::Instance->summaryPanel->activeSelf())
+            NewTowersPanel::Instance->clickedCloseResults();
         return;
     }
     GameManager& g = *GameManager::Instance;
     const int button = bestOpenBlueprintButton(g);
     const int price = pullButton(button).blueprints;
-    if (g.resBps < price && g.resBps + 7 >= price && g.resGems >= kGemsKeptForResearch + 5) menu->buttonTrade(0);
+    if (g.resBps < price && g.resBps + 7 >= price && g.resGems >= kGemsKeptForResearch + 5)
+        menu->buttonTrade(0);
     if (g.resBps < price) return;
     menu->clickedBuyAmtButton(3);  // as many as it can pay
     menu->clickedButtonUnlock(button);
@@ -65,7 +67,8 @@ void AutoPlayer::buildStrongestHeroes() {
     for (TowerPlacement* slot : tm.listTowerPlacements) {
         if (!slot->thisTower) return;  // a free slot: buildOwnedHeroes fills it
         if (slot->thisTower->subClass->isExoticTower) continue;
-        if (!weakestSlot || dps(slot->thisTower.get()) < dps(weakestSlot->thisTower.get())) weakestSlot = slot;
+        if (!weakestSlot || dps(slot->thisTower.get()) < dps(weakestSlot->thisTower.get()))
+            weakestSlot = slot;
     }
     // Worth a swap only when clearly stronger: a new hero starts at level 1.
     if (!best || !weakestSlot || dps(best) < 1.5 * dps(weakestSlot->thisTower.get())) return;

@@ -14,7 +14,7 @@ class UiImage;
 class UiText;
 
 class HeroCell {
-public:
+  public:
     Tower* thisTower = nullptr;
     UiElement* lockedPanel = nullptr;
     UiElement* unlockedPanel = nullptr;
@@ -28,7 +28,7 @@ public:
 
     UiElement* element() const { return element_; }
 
-protected:
+  protected:
     // Binds the shared elements of `cell` to `hero`; the caller finishes the binder.
     void bindHero(UiElement& cell, UiBinder& b, Tower* hero);
     // What never changes; `speedLine` is the hero's speed as this list words it.
@@ -36,7 +36,7 @@ protected:
     // Owned or not, and an owned hero's level and damage. False when the hero is not owned.
     bool updateHero();
 
-private:
+  private:
     UiElement* element_ = nullptr;
 };
 

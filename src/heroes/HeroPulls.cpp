@@ -20,8 +20,8 @@ namespace {
 constexpr int kGuaranteeDraws = 10000;
 
 constexpr PullButton kButtons[kPullButtons] = {
-    {10, 0, 0, {1, 2, 3}, 4},    {15, 0, 20, {2, 3, 4}, 3}, {0, 35, 60, {3, 4, 5}, 3},
-    {60, 0, 120, {4, 5, 6}, 2},  {0, 80, 200, {5, 6, 7}, 2}, {125, 100, 300, {6, 7, 8}, 1},
+    {10, 0, 0, {1, 2, 3}, 4},   {15, 0, 20, {2, 3, 4}, 3},  {0, 35, 60, {3, 4, 5}, 3},
+    {60, 0, 120, {4, 5, 6}, 2}, {0, 80, 200, {5, 6, 7}, 2}, {125, 100, 300, {6, 7, 8}, 1},
 };
 
 Tower* draw(const GameManager& g, const TowerManager& towers, const PullButton& b) {
@@ -34,17 +34,22 @@ Tower* draw(const GameManager& g, const TowerManager& towers, const PullButton& 
 
 }  // namespace
 
-const PullButton& pullButton(int buttonNum) { return kButtons[std::clamp(buttonNum, 1, kPullButtons) - 1]; }
+const PullButton& pullButton(int buttonNum) {
+    return kButtons[std::clamp(buttonNum, 1, kPullButtons) - 1];
+}
 
 int topShare(const GameManager& g) {
     return (g.iap2xRarerHeroes ? 20 : 10) + g.auraLvl4 + g.cardRarestHero1 + 2 * g.cardRarestHero2 +
            3 * g.cardRarestHero3 + 4 * g.cardRarestHero4 + 5 * g.cardRarestHero5 + g.artLvl9;
 }
 
-int middleShare(const GameManager& g) { return (g.iap2xRarerHeroes ? 60 : 30) + g.artLvl9; }
+int middleShare(const GameManager& g) {
+    return (g.iap2xRarerHeroes ? 60 : 30) + g.artLvl9;
+}
 
 int tierExpPerDuplicate(const GameManager& g) {
-    return 5 + g.auraLvl10 + g.cardTierExp1 + g.cardTierExp2 + g.cardTierExp3 + g.cardTierExp4 + g.cardTierExp5;
+    return 5 + g.auraLvl10 + g.cardTierExp1 + g.cardTierExp2 + g.cardTierExp3 + g.cardTierExp4 +
+           g.cardTierExp5;
 }
 
 bool pullButtonOpen(const GameManager& g, int buttonNum) {

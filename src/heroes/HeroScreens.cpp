@@ -17,7 +17,9 @@ namespace hr {
 
 namespace {
 
-std::unique_ptr<UiElement> load(const char* file) { return loadUiLayoutFile(contentDir() / "ui" / file); }
+std::unique_ptr<UiElement> load(const char* file) {
+    return loadUiLayoutFile(contentDir() / "ui" / file);
+}
 
 // Into the main menu's page `pageName` when there is one, else on the canvas, hidden.
 UiElement& addPage(UiCanvas& canvas, const char* pageName, const char* file) {
@@ -27,7 +29,9 @@ UiElement& addPage(UiCanvas& canvas, const char* pageName, const char* file) {
     return screen;
 }
 
-void showWith(GameObject* object, UiElement* element) { object->addComponent<UiElementLink>()->link(element); }
+void showWith(GameObject* object, UiElement* element) {
+    object->addComponent<UiElementLink>()->link(element);
+}
 
 }  // namespace
 
@@ -35,9 +39,9 @@ void bindHeroScreens(Scene& scene, UiCanvas& canvas) {
     TowerManager& towers = *TowerManager::Instance;
     GameObject* pages = scene.createObject("Hero Pages");
     pages->addComponent<TowerUnlockMenu>()->bindScreen(addPage(canvas, "heroUnlockPanel", "heroUnlock.json"),
-                                                      canvas.handlers);
+                                                       canvas.handlers);
     pages->addComponent<ViewHeroesPanel>()->bindScreen(addPage(canvas, "heroViewPanel", "heroroster.json"),
-                                                      canvas.handlers);
+                                                       canvas.handlers);
 
     UiElement& results = canvas.addScreen(load("newheroes.json"));
     towers.newTowersPanel->addComponent<NewTowersPanel>()->bindScreen(results, canvas.handlers);

@@ -25,13 +25,15 @@ const RarityLook& rarityLook(int rarity) {
 }
 
 const std::vector<Tower*>& rarityPool(const TowerManager& t, int rarity) {
-    const std::vector<Tower*>* pools[8] = {&t.commonTowers,   &t.uncommonTowers, &t.rareTowers,
+    const std::vector<Tower*>* pools[8] = {&t.commonTowers,    &t.uncommonTowers,  &t.rareTowers,
                                            &t.ultrarareTowers, &t.legendaryTowers, &t.mythicTowers,
                                            &t.celestialTowers, &t.godTowers};
     return *pools[std::clamp(rarity, 1, 8) - 1];
 }
 
-int collectionTier(const Tower& hero) { return hero.isUnlocked ? hero.tierLevel : 0; }
+int collectionTier(const Tower& hero) {
+    return hero.isUnlocked ? hero.tierLevel : 0;
+}
 
 bool grantTierExp(Tower& hero, int amount) {
     hero.currTierAmt += amount;

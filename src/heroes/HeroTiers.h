@@ -15,11 +15,11 @@ class TowerManager;
 
 // How a rarity (1 Common ... 8 God) is named and shown.
 struct RarityLook {
-    const char* label;           // "(Common)"
-    Color color;                 // the label's colour
-    const char* collectionName;  // "普通"
-    const char* collectionBonus; // "+5 伤害"
-    int collectionPercent;       // damage per collection level, in percent
+    const char* label;            // "(Common)"
+    Color color;                  // the label's colour
+    const char* collectionName;   // "普通"
+    const char* collectionBonus;  // "+5 伤害"
+    int collectionPercent;        // damage per collection level, in percent
 };
 const RarityLook& rarityLook(int rarity);
 

@@ -53,7 +53,8 @@ void NewTowersPanel::bindScreen(UiElement& screen, UiHandlers& handlers) {
     UiElement* collPattern = b.bind<UiElement>("unlockedCellCollection");
     b.finish();
 
-    auto makeRows = [&](UiElement* patternElement, ResultRow::Kind kind, int count, std::vector<ResultRow>& pool) {
+    auto makeRows = [&](UiElement* patternElement, ResultRow::Kind kind, int count,
+                        std::vector<ResultRow>& pool) {
         std::unique_ptr<UiElement> pattern = patternElement->detach();
         pool.resize(static_cast<size_t>(count));
         for (ResultRow& row : pool) {
@@ -190,7 +191,8 @@ void NewTowersPanel::getNewTower(int pullButtonNum) {
         }
     if (result.collectionCompleted)
         if (ResultRow* coll = firstHidden(listCollCells)) {
-            coll->mainText->text = std::string("完成一个<color=blue>") + look.collectionName + " 收集</color>!";
+            coll->mainText->text =
+                std::string("完成一个<color=blue>") + look.collectionName + " 收集</color>!";
             coll->dmgText->text = look.collectionBonus;
             placeRow(*coll);
         }

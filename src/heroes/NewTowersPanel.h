@@ -20,7 +20,7 @@ class UiImage;
 class UiText;
 
 class NewTowersPanel : public Component {
-public:
+  public:
     static inline NewTowersPanel* Instance = nullptr;
     // Rows the table lists at most; pulls past it are made and paid, just not listed.
     static constexpr int kMaxRows = 100;
@@ -46,14 +46,14 @@ public:
         enum class Kind { Hero, Tier, Collection };
         Kind kind = Kind::Hero;
         UiElement* element = nullptr;
-        UiImage* icon = nullptr;       // hero rows
+        UiImage* icon = nullptr;  // hero rows
         UiText* name = nullptr;
         UiText* rarity = nullptr;
         UiElement* newTowerStuff = nullptr;
         UiElement* tierExpStuff = nullptr;
         UiText* tierExpText = nullptr;
-        UiText* mainText = nullptr;    // tier and collection rows
-        UiText* dmgText = nullptr;     // collection rows
+        UiText* mainText = nullptr;  // tier and collection rows
+        UiText* dmgText = nullptr;   // collection rows
     };
     std::vector<ResultRow> listNormalCells, listTierCells, listCollCells;
 
@@ -95,7 +95,7 @@ public:
     // The rows placed so far, in order.
     std::vector<ResultRow*> placedRows() const { return placed_; }
 
-private:
+  private:
     void placeRow(ResultRow& row);
     void layoutRows();
     ResultRow* firstHidden(std::vector<ResultRow>& pool);

@@ -25,10 +25,14 @@ namespace {
 
 std::string typeName(int towerType) {
     switch (towerType) {
-        case 1: return "近战";
-        case 2: return "远程";
-        case 3: return "法师";
-        default: return {};
+        case 1:
+            return "近战";
+        case 2:
+            return "远程";
+        case 3:
+            return "法师";
+        default:
+            return {};
     }
 }
 
@@ -44,22 +48,38 @@ std::string passiveDescription(int n, int k, int level) {
     const int l = std::max(level, 1);
     auto num = [](int v) { return std::to_string(v); };
     switch (n * 10 + k) {
-        case 10: return "增加所有近战英雄" + num(10 * l) + "%的DPS.";
-        case 11: return "增加所有英雄的DPS" + num(5 * l) + "%.";
-        case 12: return "增加所有英雄的暴击伤害" + num(5 * l) + "%.";
-        case 13: return "将“释放野兽”的冷却时间减少" + num(10 * l) + " 秒.";
-        case 14: return "所有近战英雄获得 +10% 攻击速度。";
-        case 20: return "增加所有范围英雄" + num(10 * l) + "%的DPS.";
-        case 21: return "增加所有英雄的射程" + num(5 * l) + "%.";
-        case 22: return "增加一个敌人同时掉落 1 个卷轴和 1 个宝石的几率" + num(l) + "%.";
-        case 23: return "减少“炼金术士”的冷却时间" + num(10 * l) + " 秒.";
-        case 24: return "远程英雄的所有击杀都会掉落 +1 基础金币。";
-        case 30: return "增加所有法师英雄" + num(10 * l) + "%的DPS.";
-        case 31: return "减少所有英雄的技能冷却时间" + num(2 * l) + "%.";
-        case 32: return "增加所有英雄的暴击率" + num(l) + "%.";
-        case 33: return "将“恢复活力”的冷却时间减少" + num(10 * l) + " 秒.";
-        case 34: return "所有法师英雄都有 1% 的几率击晕敌人。";
-        default: return {};
+        case 10:
+            return "增加所有近战英雄" + num(10 * l) + "%的DPS.";
+        case 11:
+            return "增加所有英雄的DPS" + num(5 * l) + "%.";
+        case 12:
+            return "增加所有英雄的暴击伤害" + num(5 * l) + "%.";
+        case 13:
+            return "将“释放野兽”的冷却时间减少" + num(10 * l) + " 秒.";
+        case 14:
+            return "所有近战英雄获得 +10% 攻击速度。";
+        case 20:
+            return "增加所有范围英雄" + num(10 * l) + "%的DPS.";
+        case 21:
+            return "增加所有英雄的射程" + num(5 * l) + "%.";
+        case 22:
+            return "增加一个敌人同时掉落 1 个卷轴和 1 个宝石的几率" + num(l) + "%.";
+        case 23:
+            return "减少“炼金术士”的冷却时间" + num(10 * l) + " 秒.";
+        case 24:
+            return "远程英雄的所有击杀都会掉落 +1 基础金币。";
+        case 30:
+            return "增加所有法师英雄" + num(10 * l) + "%的DPS.";
+        case 31:
+            return "减少所有英雄的技能冷却时间" + num(2 * l) + "%.";
+        case 32:
+            return "增加所有英雄的暴击率" + num(l) + "%.";
+        case 33:
+            return "将“恢复活力”的冷却时间减少" + num(10 * l) + " 秒.";
+        case 34:
+            return "所有法师英雄都有 1% 的几率击晕敌人。";
+        default:
+            return {};
     }
 }
 
@@ -154,10 +174,12 @@ void TowerInfoMenu::updateRegular() {
     spellDesc->text = def.activeDesc;
 
     tierLevelText->text = "Tier " + std::to_string(hero.tierLevel);
-    tierBonusText->text = "+" + formatNumber(std::max(0, 25 * hero.tierLevel - 25), NumberForm::N0) + "% 伤害";
+    tierBonusText->text =
+        "+" + formatNumber(std::max(0, 25 * hero.tierLevel - 25), NumberForm::N0) + "% 伤害";
     const int into = hero.currTierAmt - hero.lastTierAmt, span = hero.nextTierAmt - hero.lastTierAmt;
     tierNextAmt->text = std::to_string(into) + " / " + std::to_string(span) + " exp";
-    tierSlider->value = span > 0 ? std::clamp(static_cast<float>(into) / static_cast<float>(span), 0.0f, 1.0f) : 0.0f;
+    tierSlider->value =
+        span > 0 ? std::clamp(static_cast<float>(into) / static_cast<float>(span), 0.0f, 1.0f) : 0.0f;
 }
 
 void TowerInfoMenu::updateExotic() {
@@ -203,6 +225,8 @@ void TowerInfoMenu::clickExitButton() {
 }
 
 // Any screen may open the sheet of a hero this way, without the upgrade menu's checks.
-void UIManager::clickedTowerInfoButton(Tower* thisTower) { TowerInfoMenu::open(thisTower); }
+void UIManager::clickedTowerInfoButton(Tower* thisTower) {
+    TowerInfoMenu::open(thisTower);
+}
 
 }  // namespace hr

@@ -19,7 +19,7 @@ class UiSlider;
 class UiText;
 
 class TowerInfoMenu : public Component {
-public:
+  public:
     static inline TowerInfoMenu* Instance = nullptr;
 
     Tower* thisTower = nullptr;
@@ -68,7 +68,7 @@ public:
     void updateMenu();
     void clickExitButton();
 
-private:
+  private:
     void updateRegular();
     void updateExotic();
 };

@@ -21,16 +21,22 @@ namespace hr {
 
 namespace {
 
-std::string numbered(const char* name, size_t i) { return name + std::to_string(i + 1); }
+std::string numbered(const char* name, size_t i) {
+    return name + std::to_string(i + 1);
+}
 
-std::string shareText(int percent) { return "(" + formatNumber(percent, NumberForm::N0) + "%)"; }
+std::string shareText(int percent) {
+    return "(" + formatNumber(percent, NumberForm::N0) + "%)";
+}
 
 }  // namespace
 
 void TowerUnlockMenu::bindScreen(UiElement& screen, UiHandlers& handlers) {
     screen_ = &screen;
-    handlers.add("clickedBuyAmtButton", [this](const std::string& a) { clickedBuyAmtButton(intArgument(a)); });
-    handlers.add("clickedButtonUnlock", [this](const std::string& a) { clickedButtonUnlock(intArgument(a)); });
+    handlers.add("clickedBuyAmtButton",
+                 [this](const std::string& a) { clickedBuyAmtButton(intArgument(a)); });
+    handlers.add("clickedButtonUnlock",
+                 [this](const std::string& a) { clickedButtonUnlock(intArgument(a)); });
     handlers.add("buttonTrade", [this](const std::string& a) { buttonTrade(intArgument(a)); });
     UiBinder b(screen, handlers);
     buyAmtSelBg = b.bind<UiImage>("buyAmtSelBg");
@@ -43,7 +49,8 @@ void TowerUnlockMenu::bindScreen(UiElement& screen, UiHandlers& handlers) {
         buyText[i] = b.bind<UiText>(numbered("buyText", i));
         if (i > 0) coverButton[i] = b.bind<UiElement>(numbered("coverButton", i));
         for (size_t k = 0; k < 3; ++k)
-            rareClass[k][i] = b.bind<UiText>("rare" + std::to_string(k + 1) + "Class" + std::to_string(i + 1));
+            rareClass[k][i] =
+                b.bind<UiText>("rare" + std::to_string(k + 1) + "Class" + std::to_string(i + 1));
     }
     for (size_t i = 0; i < costText.size(); ++i) costText[i] = b.bind<UiText>(numbered("costText", i));
     b.finish();
@@ -129,7 +136,8 @@ void TowerUnlockMenu::clickedButtonUnlock(int buttonNum) {
     NewTowersPanel* panel = NewTowersPanel::Instance;
     if (!panel) return;
     panel->buttonNum = buttonNum;
-    panel->numHeroes = buttonNum >= 1 && buttonNum <= kPullButtons ? useMult[static_cast<size_t>(buttonNum - 1)] : 0;
+    panel->numHeroes =
+        buttonNum >= 1 && buttonNum <= kPullButtons ? useMult[static_cast<size_t>(buttonNum - 1)] : 0;
     panel->show();
     SendMsgAndroidUtil::ClickSelectBtn("ButtonUnlock");
 }

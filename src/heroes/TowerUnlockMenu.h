@@ -18,7 +18,7 @@ class UiImage;
 class UiText;
 
 class TowerUnlockMenu : public Component {
-public:
+  public:
     static inline TowerUnlockMenu* Instance = nullptr;
 
     int buyAmtNum = 0;  // 0 x1, 1 x5, 2 x25, 3 as many as affordable
@@ -29,12 +29,12 @@ public:
 
     UiImage* buyAmtSelBg = nullptr;
     std::array<UiButton*, 4> buyAmtBut{};
-    UiButton* tradeButton1 = nullptr;  // gems for blueprints
-    UiButton* tradeButton2 = nullptr;  // blueprints for gems
+    UiButton* tradeButton1 = nullptr;    // gems for blueprints
+    UiButton* tradeButton2 = nullptr;    // blueprints for gems
     std::array<UiText*, 4> tradeText{};  // tradeText1 ... tradeText4
     std::array<UiButton*, 6> buttonUnlock{};
-    std::array<UiText*, 6> buyText{};       // "购买 x5" on each button
-    std::array<UiText*, 7> costText{};      // costText1 ... costText7 (6 and 7 are button 6's)
+    std::array<UiText*, 6> buyText{};         // "购买 x5" on each button
+    std::array<UiText*, 7> costText{};        // costText1 ... costText7 (6 and 7 are button 6's)
     std::array<UiElement*, 6> coverButton{};  // [0] unused: button 1 is always open
     // rareClass[k][b]: the bottom (k 0), middle (1) and top (2) share on button b.
     std::array<std::array<UiText*, 6>, 3> rareClass{};
@@ -53,7 +53,7 @@ public:
     void clickedButtonUnlock(int buttonNum);
     void buttonTrade(int buttonNum);
 
-private:
+  private:
     UiElement* screen_ = nullptr;
     ShownWatch watch_;
 };

@@ -39,7 +39,8 @@ void TowerViewCell::bind(UiElement& cell, const UiHandlers& handlers, Tower* her
 }
 
 void TowerViewCell::updateCell() {
-    if (updateHero() && !thisTower->subClass->isExoticTower) tierText->text = "层级 " + std::to_string(thisTower->tierLevel);
+    if (updateHero() && !thisTower->subClass->isExoticTower)
+        tierText->text = "层级 " + std::to_string(thisTower->tierLevel);
 }
 
 void TowerViewCell::clickedCell() {
@@ -128,8 +129,9 @@ void ViewHeroesPanel::updatePanel() {
         for (const Tower* t : pool) lowest = std::min(lowest, collectionTier(*t));
         int above = 0;
         for (const Tower* t : pool) above += collectionTier(*t) > lowest ? 1 : 0;
-        progressText[i]->text = lowest == 0 ? std::to_string(above) + " / 6 已解锁"
-                                            : std::to_string(above) + " / 6 在阶层 " + std::to_string(lowest + 1);
+        progressText[i]->text = lowest == 0
+                                    ? std::to_string(above) + " / 6 已解锁"
+                                    : std::to_string(above) + " / 6 在阶层 " + std::to_string(lowest + 1);
         slider[i]->value = static_cast<float>(above) / 6.0f;
     }
 }

@@ -22,7 +22,7 @@ class UiText;
 
 // One hero's cell of the roster: with its tier.
 class TowerViewCell : public HeroCell {
-public:
+  public:
     UiText* tierText = nullptr;
 
     void bind(UiElement& cell, const UiHandlers& handlers, Tower* hero);
@@ -32,7 +32,7 @@ public:
 };
 
 class ViewHeroesPanel : public Component {
-public:
+  public:
     static inline ViewHeroesPanel* Instance = nullptr;
     static constexpr int kRaritiesPerPage = 3;
     // Rarities 1 ... 8, then the exotic heroes of the skill tree, as a ninth row.
@@ -62,7 +62,7 @@ public:
 
     static int pages() { return (kRows + kRaritiesPerPage - 1) / kRaritiesPerPage; }
 
-private:
+  private:
     UiElement* screen_ = nullptr;
     ShownWatch watch_;
 };

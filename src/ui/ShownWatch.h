@@ -7,7 +7,7 @@
 namespace hr {
 
 class ShownWatch {
-public:
+  public:
     // True on the first call that finds `element` shown (it and every parent) after a call that
     // did not.
     bool justShown(const UiElement* element) {
@@ -17,7 +17,7 @@ public:
         return appeared;
     }
 
-private:
+  private:
     bool wasShown_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "core/SaveText.h"
 #include "heroes/HeroPulls.h"
 #include "heroes/HeroTiers.h"
 #include "heroes/NewTowersPanel.h"
@@ -14,7 +15,6 @@
 #include "platform/store/PreferencesStore.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiWidgets.h"
-#include "core/SaveText.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
 
@@ -22,7 +22,7 @@ namespace hr {
 namespace {
 
 class HeroPulls : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         for (Tower* t : towers().listTowers) t->isUnlocked = false;  // nobody owned
@@ -85,8 +85,18 @@ TEST_F(HeroPulls, DrawsLandInThePoolsAtTheSharesAndRaisersShiftThem) {
     const Case cases[] = {
         {"no raiser", [](GameManager&) {}, 0.60, 0.30, 0.10},
         {"the rarer-heroes perk", [](GameManager& g) { g.iap2xRarerHeroes = true; }, 0.20, 0.60, 0.20},
-        {"the aura and cards", [](GameManager& g) { g.auraLvl4 = 5; g.cardRarestHero5 = 2; }, 0.45, 0.30, 0.25},
-        {"past a hundred", [](GameManager& g) { g.auraLvl4 = 45; g.cardRarestHero5 = 6; }, 0.00, 0.15, 0.85},
+        {"the aura and cards",
+         [](GameManager& g) {
+             g.auraLvl4 = 5;
+             g.cardRarestHero5 = 2;
+         },
+         0.45, 0.30, 0.25},
+        {"past a hundred",
+         [](GameManager& g) {
+             g.auraLvl4 = 45;
+             g.cardRarestHero5 = 6;
+         },
+         0.00, 0.15, 0.85},
     };
     for (const Case& c : cases) {
         game().iap2xRarerHeroes = false;

@@ -13,7 +13,7 @@ namespace hr {
 namespace {
 
 class HeroSheets : public GameFixture {
-protected:
+  protected:
     TowerInfoMenu& sheet() { return *TowerInfoMenu::Instance; }
     ViewHeroesPanel& roster() { return *ViewHeroesPanel::Instance; }
 };

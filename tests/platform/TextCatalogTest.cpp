@@ -14,7 +14,7 @@ namespace hr {
 namespace {
 
 class TextCatalogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         catalog.addEnglish("民兵", "Militia");
         catalog.addEnglish("弓箭手", "Archer");

@@ -11,17 +11,17 @@
 #include "heroes/TowerUnlockMenu.h"
 #include "heroes/ViewHeroesPanel.h"
 #include "platform/ui/UiCanvas.h"
-#include "ui/MainMenu.h"
 #include "platform/ui/UiWidgets.h"
 #include "sdl/ScreenShooter.h"
 #include "support/GameFixture.h"
 #include "support/TextCoverage.h"
+#include "ui/MainMenu.h"
 
 namespace hr {
 namespace {
 
 class HeroScreens : public GameFixture, public ::testing::WithParamInterface<Language> {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         testsupport::useShippedCatalogue(GetParam());

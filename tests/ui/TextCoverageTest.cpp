@@ -22,7 +22,8 @@ namespace {
 
 void chineseStrings(const nlohmann::json& j, std::vector<std::string>& out) {
     if (j.is_string()) {
-        if (TextCatalog::hasChineseCharacters(j.get_ref<const std::string&>())) out.push_back(j.get<std::string>());
+        if (TextCatalog::hasChineseCharacters(j.get_ref<const std::string&>()))
+            out.push_back(j.get<std::string>());
     } else if (j.is_structured()) {
         for (const auto& v : j) chineseStrings(v, out);
     }
@@ -48,14 +49,15 @@ TEST(TextCoverage, EveryTextOfTheContentFilesHasEnglish) {
         std::vector<std::string> missing;
         for (const auto& t : texts)
             if (!TextCatalog::instance().english(t)) missing.push_back(t);
-        EXPECT_TRUE(missing.empty()) << entry.path().string() << " has texts without English:" << listed(missing);
+        EXPECT_TRUE(missing.empty()) << entry.path().string()
+                                     << " has texts without English:" << listed(missing);
     }
     EXPECT_GE(files, 9) << "the content folder was found";
     testsupport::useShippedCatalogue(Language::Chinese);
 }
 
 class GameTextsInEnglish : public GameFixture {
-protected:
+  protected:
     void TearDown() override {
         testsupport::useShippedCatalogue(Language::Chinese);
         GameFixture::TearDown();

@@ -53,7 +53,9 @@ std::string_view trimSpaces(std::string_view s, size_t& lead) {
 
 }  // namespace
 
-std::string_view languageCode(Language language) { return language == Language::English ? "en" : "zh"; }
+std::string_view languageCode(Language language) {
+    return language == Language::English ? "en" : "zh";
+}
 
 std::optional<Language> languageFromCode(std::string_view code) {
     if (code == "zh") return Language::Chinese;
@@ -122,10 +124,12 @@ void TextCatalog::addEnglish(std::string authored, std::string english) {
     for (size_t i = 0; i < authored.size(); ++i) {
         size_t close = authored.find('}', i);
         if (authored[i] == '{' && close != std::string::npos && close > i + 1 &&
-            std::all_of(authored.begin() + static_cast<long>(i) + 1, authored.begin() + static_cast<long>(close),
+            std::all_of(authored.begin() + static_cast<long>(i) + 1,
+                        authored.begin() + static_cast<long>(close),
                         [](char c) { return c >= '0' && c <= '9'; })) {
             if (!p.slots.empty() && literal.empty())
-                throw std::runtime_error("\"" + authored + "\" has two placeholders with nothing between them");
+                throw std::runtime_error("\"" + authored +
+                                         "\" has two placeholders with nothing between them");
             p.literalLength += literal.size();
             p.literals.push_back(std::move(literal));
             literal.clear();
@@ -164,7 +168,8 @@ bool TextCatalog::hasChineseCharacters(std::string_view text) {
     return false;
 }
 
-std::optional<std::string> TextCatalog::matchPattern(const Pattern& p, std::string_view text, int depth) const {
+std::optional<std::string> TextCatalog::matchPattern(const Pattern& p, std::string_view text,
+                                                     int depth) const {
     const std::string& first = p.literals.front();
     const std::string& last = p.literals.back();
     if (text.size() < p.literalLength + p.slots.size() || text.substr(0, first.size()) != first ||

@@ -33,7 +33,7 @@ std::optional<Language> languageFromCode(std::string_view code);
 Language languageFromLocale(std::string_view locale);
 
 class TextCatalog {
-public:
+  public:
     // The catalogue the renderer uses.
     static TextCatalog& instance();
 
@@ -59,7 +59,7 @@ public:
     const std::set<std::string>& misses() const { return misses_; }
     void clearMisses() { misses_.clear(); }
 
-private:
+  private:
     struct Pattern {
         std::string authored;
         std::string english;
