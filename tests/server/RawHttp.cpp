@@ -65,8 +65,10 @@ RawAnswer parseAnswer(const std::string& bytes) {
     if (bytes.rfind("HTTP/1.1 ", 0) != 0) return answer;
     answer.status = std::atoi(bytes.c_str() + 9);
     const size_t bodyAt = bytes.find("\r\n\r\n");
-    if (bodyAt != std::string::npos)
-        answer.body = nlohmann::json::parse(bytes.substr(bodyAt + 4), nullptr, false);
+    if (bodyAt != std::string::npos) {
+        auto body = nlohmann::json::parse(bytes.substr(bodyAt + 4), nullptr, false);
+        if (body.is_object()) answer.body = std::move(body);
+    }
     return answer;
 }
 

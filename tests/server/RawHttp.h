@@ -29,7 +29,7 @@ class RawConnection {
 
 struct RawAnswer {
     int status = 0;  // 0: no answer
-    nlohmann::json body;
+    nlohmann::json body = nlohmann::json::object();  // empty when there was none
 };
 RawAnswer parseAnswer(const std::string& bytes);
 

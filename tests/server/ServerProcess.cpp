@@ -121,8 +121,17 @@ int runServerToExit(const std::vector<std::string>& args, std::string& output) {
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    // A server that should have stopped at start but serves is stopped after a while.
     int status = 0;
-    if (rc == 0) waitpid(pid, &status, 0);
+    const auto deadline = std::chrono::steady_clock::now() + kStartupWait;
+    while (rc == 0 && waitpid(pid, &status, WNOHANG) != pid) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     ::close(logFd);
     std::ifstream in(pattern);
     output.assign(std::istreambuf_iterator<char>(in), {});

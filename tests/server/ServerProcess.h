@@ -62,7 +62,8 @@ class ServerProcess {
     int descriptorLimit_ = 0;
 };
 
-// Runs the server executable with `args` to its end; its exit status and what it logged.
+// Runs the server executable with `args` to its end (killed if still running after 20 s); its
+// exit status (-1 when killed) and what it logged.
 int runServerToExit(const std::vector<std::string>& args, std::string& output);
 
 // A title id no other test uses, so that tests can share one PostgreSQL database.
