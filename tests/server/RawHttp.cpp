@@ -33,31 +33,35 @@ bool RawConnection::send(std::string_view bytes) {
     return true;
 }
 
+namespace {
+
+// One receive that waits until `deadline` at most: the bytes' count, 0 when the server closed
+// the connection, -1 when nothing came in time.
+ssize_t receiveBefore(int fd, std::chrono::steady_clock::time_point deadline, char* buffer, size_t size) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return -1;
+    const ssize_t n = ::recv(fd, buffer, size, 0);
+    return n < 0 ? 0 : n;
+}
+
+}  // namespace
+
 std::string RawConnection::readUntilClosed(std::chrono::milliseconds timeout) {
     std::string out;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     char buffer[16384];
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return out;
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return out;
-        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-        if (n <= 0) return out;
-        out.append(buffer, static_cast<size_t>(n));
-    }
+    for (ssize_t n; (n = receiveBefore(fd_, deadline, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+    return out;
 }
 
 bool RawConnection::closedWithin(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     char buffer[4096];
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
-        if (::recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
+    ssize_t n;
+    while ((n = receiveBefore(fd_, deadline, buffer, sizeof buffer)) > 0) {
     }
+    return n == 0;
 }
 
 RawAnswer parseAnswer(const std::string& bytes) {
