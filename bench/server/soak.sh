@@ -41,17 +41,18 @@ echo "soak: server pid $server_pid on port $port; $minutes minutes of abuse besi
 "$build/bench/server/hr_soak_abuser" --port "$port" --title LOAD --minutes "$minutes" --idle "$idle" \
   >"$dir/abuser.txt" 2>&1 &
 abuser_pid=$!
-peak_open=0
+# Descriptors rather than /metrics: at the cap a new connection waits in the listen queue.
+peak_fds=0
 while kill -0 $abuser_pid 2>/dev/null; do
-  open=$(curl -s -m 5 "http://127.0.0.1:$port/metrics" | awk '/^hr_connections_open/ {print $2}')
-  [ -n "$open" ] && [ "$open" -gt "$peak_open" ] && peak_open=$open
+  fds=$(ls "/proc/$server_pid/fd" 2>/dev/null | wc -l)
+  [ "$fds" -gt "$peak_fds" ] && peak_fds=$fds
   sleep 10
 done
 kept=0
 wait $abuser_pid || kept=$?
 abuser_pid=
 peak_kb=$(awk '/^VmHWM/ {print $2}' "/proc/$server_pid/status")
-metrics=$(curl -s -m 5 "http://127.0.0.1:$port/metrics")
+metrics=$(curl -s -m 30 "http://127.0.0.1:$port/metrics" || true)
 wait $load_pid || true
 
 cat "$dir/load.txt"
@@ -62,6 +63,6 @@ echo "$metrics" | grep -E "^hr_(connection_cap_reached_total|accepts_resumed_tot
 p99=$(awk '$1 == "all" {print $4}' "$dir/load.txt")
 peak_mb=$((peak_kb / 1024))
 echo "soak summary: players' p99 ${p99} ms (goal < 50), server peak memory ${peak_mb} MB (bound ${memory_bound} MB)," \
-  "most connections open ${peak_open}, acknowledged saves $([ "$kept" = 0 ] && echo all kept || echo LOST)"
+  "most descriptors open ${peak_fds}, acknowledged saves $([ "$kept" = 0 ] && echo all kept || echo LOST)"
 echo "machine load: $(cut -d' ' -f1-3 /proc/loadavg)"
 awk -v p="$p99" 'BEGIN { exit !(p < 50) }' && [ "$peak_mb" -lt "$memory_bound" ] && [ "$kept" = 0 ]

@@ -36,15 +36,16 @@ using http::TlsTraits;
 using ReusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
 
 // Descriptors kept for everything but connections: database files and connections, the log,
-// refused connections lingering.
+// the event loops; and each network thread's refused connections that linger.
 constexpr size_t kReservedDescriptors = 64;
 
 size_t connectionCap(const ServerSettings& settings) {
     rlimit limit{};
     size_t cap = settings.maxConnections;
+    const size_t reserved = kReservedDescriptors + http::kMaxLingeringPerThread * settings.ioThreads;
     if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
         const size_t soft = limit.rlim_cur;
-        const size_t room = soft > kReservedDescriptors * 2 ? soft - kReservedDescriptors : soft / 2;
+        const size_t room = soft > reserved * 2 ? soft - reserved : soft / 2;
         if (room < cap) {
             Log::info("event=connection_cap_lowered cap=" + std::to_string(room) +
                       " descriptor_limit=" + std::to_string(soft));

@@ -74,7 +74,7 @@ TEST(HardeningTest, AServerOutOfDescriptorsKeepsAnsweringOnceConnectionsClose) {
     EXPECT_TRUE(healthy(*server, 10s)) << server->log();
     EXPECT_GE(metric(*server, "hr_connection_cap_reached_total"), 1);
     EXPECT_NE(server->log().find("event=connection_cap_reached"), std::string::npos) << server->log();
-    EXPECT_NE(server->log().find("event=connection_cap_lowered cap=192"), std::string::npos) << server->log();
+    EXPECT_NE(server->log().find("event=connection_cap_lowered cap=160"), std::string::npos) << server->log();
 }
 
 // ---- Bodies ----

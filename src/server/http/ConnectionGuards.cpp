@@ -29,10 +29,9 @@ thread_local std::optional<Refusal> tRefusal;
 // and dropping what the client still sends: closing a socket with unread bytes resets the
 // connection, which can throw the answer away before the client has read it.
 void lingerThenClose(const asio::any_io_executor& executor, int fd) {
-    constexpr int kMaxLingering = 64;  // per network thread; beyond it the socket just closes
     constexpr size_t kMaxDropped = 4 << 20;
     thread_local int lingering = 0;
-    if (lingering >= kMaxLingering) {
+    if (lingering >= kMaxLingeringPerThread) {  // beyond it the socket just closes
         ::close(fd);
         return;
     }

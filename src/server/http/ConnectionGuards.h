@@ -29,6 +29,10 @@
 
 namespace hr::server::http {
 
+// Refused connections kept open for a moment per network thread (see GuardedSocket::shutdown):
+// each takes a descriptor beyond the connection cap.
+inline constexpr int kMaxLingeringPerThread = 16;
+
 // What one server's network threads share.
 struct ConnectionCounters {
     std::atomic<uint64_t> capReached{0};     // times an accept waited for a connection to close
