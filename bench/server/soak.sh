@@ -24,7 +24,7 @@ while [ $# -gt 0 ]; do
 done
 build=${BUILD:-build/release}
 dir=$(mktemp -d "${LOAD_DIR:-/tmp}/hr-soak-XXXXXX")
-trap 'kill $load_pid $abuser_pid 2>/dev/null; wait 2>/dev/null; rm -rf "$dir"' EXIT
+trap 'status=$?; set +e; kill $load_pid $abuser_pid 2>/dev/null; wait 2>/dev/null; rm -rf "$dir"; exit $status' EXIT
 abuser_pid=
 
 # The load outlasts the abuser by a minute and a half, so that the witness reads its saves back
