@@ -25,8 +25,8 @@ nlohmann::json leaderboardEntry(const records::LeaderboardRow& row, int64_t posi
     return entry;
 }
 
-// The address whose new accounts a login counts against; 0 for none.
-uint64_t newAccountKey(const ApiCall& call) {
+// The client's address for the limits per address; 0 where none applies.
+uint64_t limitedAddress(const ApiCall& call) {
     return call.addressLimited ? call.clientKey : 0;
 }
 
@@ -42,7 +42,7 @@ void BackendService::loginWithAndroidDeviceId(const ApiCall& call, Respond respo
     f.finish();
     checkLoginTitle(call, titleId);
     checkRate("login:" + titleId + ":android:" + deviceId);
-    finishLogin(newAccountKey(call), titleId, "android", deviceId, create, "", nullptr, std::move(respond));
+    finishLogin(limitedAddress(call), titleId, "android", deviceId, create, "", nullptr, std::move(respond));
 }
 
 void BackendService::loginWithKongregate(const ApiCall& call, Respond respond) {
@@ -59,7 +59,7 @@ void BackendService::loginWithKongregate(const ApiCall& call, Respond respond) {
     // only as a digest.
     std::string ticketHash = sha256Hex(ticket);
     finishLogin(
-        newAccountKey(call), titleId, "kongregate", portalId, create, ticketHash,
+        limitedAddress(call), titleId, "kongregate", portalId, create, ticketHash,
         [ticketHash](const records::Login& login) {
             if (!constantTimeEquals(login.secretHash, ticketHash))
                 throw ApiError(ErrorKind::InvalidKongregateToken,
@@ -80,9 +80,10 @@ void BackendService::loginWithEmailAddress(const ApiCall& call, Respond respond)
     // Failed logins are limited per address and per account, both known and unknown ones, so
     // that neither guessing one account's password nor trying many accounts goes far.
     const std::string accountKey = titleId + ":" + key;
+    const uint64_t clientKey = limitedAddress(call);
     const double now = steadySecondsNow();
     if (!loginFailuresByAccount_.hasToken(accountKey, now) ||
-        (call.addressLimited && !loginFailuresByAddress_.hasToken(call.clientKey, now)))
+        (clientKey && !loginFailuresByAddress_.hasToken(clientKey, now)))
         throw ApiError(ErrorKind::APIClientRequestRateLimitExceeded,
                        "Too many failed logins in a short time; wait a minute.");
     auto login = db_.read([&](SqlConnection& c) { return records::findLogin(c, titleId, "email", key); });
@@ -91,7 +92,6 @@ void BackendService::loginWithEmailAddress(const ApiCall& call, Respond respond)
     // a large fraction of a second on purpose: not on a network thread, and only as many at
     // once as the pool holds.
     const bool known = login.has_value();
-    const uint64_t clientKey = call.addressLimited ? call.clientKey : 0;
     const bool queued = passwordWork_.tryPost([this, titleId, key, accountKey, password, known, clientKey,
                                                hash = known ? login->secretHash : std::string(),
                                                respond = std::move(respond)]() {
