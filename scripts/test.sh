@@ -14,3 +14,6 @@ if [ -x scripts/with-postgres.sh ]; then
 else
   "${run_tests[@]}"
 fi
+
+# The browser version: built with its cached libraries and played in a real browser.
+bash scripts/web-test.sh

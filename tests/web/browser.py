@@ -106,8 +106,12 @@ class Browser:
                       buttons=0 if kind == "mouseReleased" else 1, clickCount=1)
             time.sleep(0.05)
 
-    def screenshot(self, path):
-        data = self.call("Page.captureScreenshot", format="png")["data"]
+    def screenshot(self, path, clip=None):
+        """The page as a PNG; `clip` (x, y, width, height) takes only that box."""
+        params = {"format": "png"}
+        if clip:
+            params["clip"] = dict(zip(("x", "y", "width", "height"), clip), scale=1)
+        data = self.call("Page.captureScreenshot", **params)["data"]
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
         return path
