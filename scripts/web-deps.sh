@@ -72,64 +72,34 @@ source_dir() {  # package -> the unpacked source folder
 built() { [ -f "$deps/stamps/$1" ]; }
 mark() { mkdir -p "$deps/stamps"; touch "$deps/stamps/$1"; }
 
-if ! built sdl2; then
-  fetch_source libsdl2
-  d=$(source_dir libsdl2)
-  rm -rf "$deps/build/sdl2" && mkdir -p "$deps/build/sdl2"
-  (cd "$deps/build/sdl2" && emcmake cmake "$d" "${cmake_common[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON \
-     -DSDL_TEST=OFF -DSDL_PTHREADS=ON -DSDL_ASSEMBLY=OFF \
-     >configure.log && cmake --build . -j"$jobs" >make.log && cmake --install . >install.log)
-  mark sdl2
-fi
+# Builds one source package with emcmake and installs it into the prefix, unless done before.
+build_with_cmake() {  # name package cmake-options...
+  local name=$1 pkg=$2; shift 2
+  built "$name" && return
+  fetch_source "$pkg"
+  local d
+  d=$(source_dir "$pkg")
+  rm -rf "$deps/build/$name" && mkdir -p "$deps/build/$name"
+  (cd "$deps/build/$name" && emcmake cmake "$d" "${cmake_common[@]}" "$@" >configure.log &&
+     cmake --build . -j"$jobs" >make.log && cmake --install . >install.log)
+  mark "$name"
+}
 
-if ! built freetype; then
-  fetch_source freetype
-  d=$(source_dir freetype)
-  rm -rf "$deps/build/freetype" && mkdir -p "$deps/build/freetype"
-  (cd "$deps/build/freetype" && emcmake cmake "$d" "${cmake_common[@]}" -DFT_DISABLE_ZLIB=ON \
-     -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
-     >configure.log && cmake --build . -j"$jobs" >make.log && cmake --install . >install.log)
-  mark freetype
-fi
-
-if ! built sdl2_ttf; then
-  fetch_source libsdl2-ttf
-  d=$(source_dir libsdl2-ttf)
-  rm -rf "$deps/build/sdl2_ttf" && mkdir -p "$deps/build/sdl2_ttf"
-  (cd "$deps/build/sdl2_ttf" && emcmake cmake "$d" "${cmake_common[@]}" \
-     -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
-     -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
-     -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" \
-     >configure.log && cmake --build . -j"$jobs" >make.log && cmake --install . >install.log)
-  mark sdl2_ttf
-fi
-
-if ! built sdl2_image; then
-  fetch_source libsdl2-image
-  d=$(source_dir libsdl2-image)
-  rm -rf "$deps/build/sdl2_image" && mkdir -p "$deps/build/sdl2_image"
-  # PNG only (the screenshots), through the library's own built-in reader and writer.
-  (cd "$deps/build/sdl2_image" && emcmake cmake "$d" "${cmake_common[@]}" \
-     -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON \
-     -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
-     -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
-     >configure.log && cmake --build . -j"$jobs" >make.log && cmake --install . >install.log)
-  mark sdl2_image
-fi
-
-if ! built sdl2_mixer; then
-  fetch_source libsdl2-mixer
-  d=$(source_dir libsdl2-mixer)
-  rm -rf "$deps/build/sdl2_mixer" && mkdir -p "$deps/build/sdl2_mixer"
-  # The game's sounds are WAV; every codec that would need another library stays off.
-  (cd "$deps/build/sdl2_mixer" && emcmake cmake "$d" "${cmake_common[@]}" \
-     -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
-     -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=ON \
-     -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
-     >configure.log && cmake --build . -j"$jobs" >make.log && cmake --install . >install.log)
-  mark sdl2_mixer
-fi
+build_with_cmake sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON -DSDL_ASSEMBLY=OFF
+build_with_cmake freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build_with_cmake sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
+  -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
+  -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2"
+# PNG only (the screenshots), through the library's own built-in reader and writer.
+build_with_cmake sdl2_image libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+  -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF \
+  -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+# The game's sounds are WAV; every codec that would need another library stays off.
+build_with_cmake sdl2_mixer libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
+  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF \
+  -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 
 if ! built lzf; then
   fetch_source liblzf --tar-only

@@ -81,6 +81,15 @@ def started(b, url, out, name):
     return first_frame_ms
 
 
+def play(b, out, steps):
+    """Clicks each point in turn, lets the game run, and takes the screenshots asked for."""
+    for point, seconds, shot in steps:
+        b.click(*point)
+        b.pump(seconds)
+        if shot:
+            b.screenshot(os.path.join(out, shot + ".png"))
+
+
 def hero_on_cell(b, out, name):
     """A hero's marker on the first cell is a red ring; an empty cell's is grey."""
     x, y = FIRST_CELL
@@ -115,38 +124,15 @@ def main():
         started(a, server.url + "/" + identity, out, "first visit")
         a.pump(2)
         a.screenshot(os.path.join(out, "1-intro.png"))
-        a.click(*SKIP)
-        a.pump(2)
-        a.screenshot(os.path.join(out, "2-eula.png"))
-        a.click(*ACCEPT_EULA)
-        a.pump(1.5)
-        a.click(*MENU)
-        a.pump(1.5)
-        a.screenshot(os.path.join(out, "3-heroes-page.png"))
-        a.click(*BUY_ONE)
-        a.pump(5)
-        a.screenshot(os.path.join(out, "4-summoned.png"))
-        a.click(*CONTINUE)
-        a.pump(2)
+        # (where to click, seconds to let the game run, the screenshot then or None)
+        play(a, out, [(SKIP, 2, "2-eula"), (ACCEPT_EULA, 1.5, None), (MENU, 1.5, "3-heroes-page"),
+                      (BUY_ONE, 5, "4-summoned"), (CONTINUE, 2, "5-battlefield")])
         check(not hero_on_cell(a, out, "5-before-build"), "the cell starts empty")
-        a.screenshot(os.path.join(out, "5-battlefield.png"))
-        a.click(*FIRST_CELL)
-        a.pump(2)
-        a.screenshot(os.path.join(out, "6-build-menu.png"))
-        a.click(*BUILD_SECOND_HERO)
-        a.pump(3)
-        a.screenshot(os.path.join(out, "7-built.png"))
+        play(a, out, [(FIRST_CELL, 2, "6-build-menu"), (BUILD_SECOND_HERO, 3, "7-built")])
         check(hero_on_cell(a, out, "7-built"), "the hero stands on its cell")
-        a.click(*LEVEL_UP)
-        a.pump(4)
-        a.screenshot(os.path.join(out, "8-levelled.png"))
-        for step in range(3):
-            a.click(*TUTORIAL_CONTINUE)
-            a.pump(1.5)
-        a.screenshot(os.path.join(out, "9-last-tutorial-step.png"))
-        a.click(*TUTORIAL_CONTINUE)
-        a.pump(2)
-        a.screenshot(os.path.join(out, "10-fighting.png"))
+        play(a, out, [(LEVEL_UP, 4, "8-levelled"), (TUTORIAL_CONTINUE, 1.5, None),
+                      (TUTORIAL_CONTINUE, 1.5, None), (TUTORIAL_CONTINUE, 1.5, "9-last-tutorial-step"),
+                      (TUTORIAL_CONTINUE, 2, "10-fighting")])
         # The tutorial's end is saved at once: on the device, then the page's copy in IndexedDB.
         wait_for_saved_store(a)
         a.pump(3)  # and the backend's copy

@@ -13,18 +13,16 @@ FramePacer::FramePacer(int framesPerSecond)
 
 float FramePacer::waitForNextFrame() {
     std::this_thread::sleep_until(due_);
+    return nextStep();
+}
+
+float FramePacer::nextStep() {
     Clock::time_point now = Clock::now();
     // A frame that ran late starts the schedule again from now instead of rushing to catch up.
     due_ = now - due_ > period_ ? now + period_ : due_ + period_;
     float step = std::chrono::duration<float>(now - last_).count();
     last_ = now;
     return std::min(step, kLongestStep);
-}
-
-void runFrames(int framesPerSecond, std::function<bool(float step)> frame) {
-    FramePacer pacer(framesPerSecond);
-    float step = 1.0f / static_cast<float>(std::max(1, framesPerSecond));
-    while (frame(step)) step = pacer.waitForNextFrame();
 }
 
 }  // namespace hr

@@ -15,6 +15,8 @@ public:
     // at most `kLongestStep`, so that a stall (a dragged window, a debugger) does not hand the
     // game one huge step.
     float waitForNextFrame();
+    // The same step without waiting, for a frame that something else paced (the browser).
+    float nextStep();
 
     static constexpr float kLongestStep = 1.0f / 3.0f;
 

@@ -5,22 +5,8 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 
 namespace hr {
-
-FramePacer::FramePacer(int framesPerSecond)
-    : period_(std::chrono::duration_cast<Clock::duration>(
-          std::chrono::duration<double>(1.0 / std::max(1, framesPerSecond)))),
-      due_(Clock::now() + period_),
-      last_(Clock::now()) {}
-
-float FramePacer::waitForNextFrame() {
-    const Clock::time_point now = Clock::now();
-    const float step = std::chrono::duration<float>(now - last_).count();
-    last_ = now;
-    return std::min(step, kLongestStep);
-}
 
 namespace {
 
@@ -31,7 +17,7 @@ struct FrameLoop {
 
 void runOneFrame(void* arg) {
     auto* loop = static_cast<FrameLoop*>(arg);
-    if (!loop->frame(loop->pacer.waitForNextFrame())) emscripten_cancel_main_loop();
+    if (!loop->frame(loop->pacer.nextStep())) emscripten_cancel_main_loop();
 }
 
 }  // namespace
