@@ -18,14 +18,18 @@ class Browser:
         self.profile = profile or tempfile.mkdtemp(prefix="hr-chromium-")
         self.width, self.height = width, height
         chromium = shutil.which("chromium") or "/usr/bin/chromium"
+        # Chromium's own log goes to a file: a pipe nobody reads would stall it once full.
+        os.makedirs(self.profile, exist_ok=True)
+        self.log_path = os.path.join(self.profile, "chromium.log")
         self.proc = subprocess.Popen(
             [chromium, "--headless=new", "--no-sandbox", "--disable-gpu-sandbox",
              "--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
              "--no-first-run", "--no-default-browser-check", "--disable-extensions",
+             "--disable-dev-shm-usage",  # containers often have a small /dev/shm
              "--autoplay-policy=no-user-gesture-required", "--mute-audio",
              f"--user-data-dir={self.profile}", f"--window-size={width},{height}",
              "--remote-debugging-port=0", "about:blank"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            stdout=subprocess.DEVNULL, stderr=open(self.log_path, "w"))
         port = self._debugging_port()
         targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json"))
         page = next(t for t in targets if t["type"] == "page")
@@ -47,7 +51,8 @@ class Browser:
                 if text:
                     return int(text[0])
             time.sleep(0.1)
-        raise RuntimeError("chromium did not start: " + (self.proc.stderr.read() if self.proc.poll() else ""))
+        with open(self.log_path) as log:
+            raise RuntimeError("chromium did not start:\n" + log.read()[-2000:])
 
     def _event(self, message):
         if message.get("method") == "Runtime.consoleAPICalled":
