@@ -148,4 +148,8 @@ for ((i = 0; i < processes; i++)); do
   errors=$(grep -c '^\[error\]' "$work/server$i.log" || true)
   [ "$errors" -gt 0 ] && { echo "server $((i + 1)) logged $errors errors:"; grep '^\[error\]' "$work/server$i.log" | sort | uniq -c | sort -rn | head -3; }
 done
+if grep -q "ERROR" "$work/postgres.log"; then
+  echo "PostgreSQL's errors:"
+  grep -A4 "ERROR" "$work/postgres.log" | head -30
+fi
 exit 0

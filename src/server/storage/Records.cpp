@@ -277,17 +277,20 @@ std::optional<StatisticDefinition> findDefinition(SqlConnection& c, const std::s
 StatisticDefinition ensureDefinition(SqlConnection& c, const std::string& titleId,
                                      const StatisticDefinition& fresh) {
     if (auto stored = findDefinition(c, titleId, fresh.name)) return *stored;
-    if (c.execute(kInsertDefinition,
-                  {titleId, fresh.name, std::string(aggregationName(fresh.aggregation)),
-                   std::string(resetIntervalName(fresh.interval)), fresh.baseVersion, fresh.periodStart}) > 0)
-        changeDefinitionsGeneration(c);
+    // The generation's row first, as every change of a definition takes it: on PostgreSQL two
+    // writers creating definitions at once otherwise each held a new definition's key and the
+    // generation the other one wanted (a deadlock, one of them failed). Changed even if another
+    // writer created the definition first, which only makes every cache read it again.
+    changeDefinitionsGeneration(c);
+    c.execute(kInsertDefinition, {titleId, fresh.name, std::string(aggregationName(fresh.aggregation)),
+                                  std::string(resetIntervalName(fresh.interval)), fresh.baseVersion, fresh.periodStart});
     return findDefinition(c, titleId, fresh.name).value_or(fresh);
 }
 
 void updateDefinition(SqlConnection& c, const std::string& titleId, const StatisticDefinition& d) {
+    changeDefinitionsGeneration(c);
     c.execute(kUpdateDefinition, {titleId, d.name, std::string(aggregationName(d.aggregation)),
                                   std::string(resetIntervalName(d.interval)), d.baseVersion, d.periodStart});
-    changeDefinitionsGeneration(c);
 }
 
 std::vector<StatisticDefinition> listDefinitions(SqlConnection& c, const std::string& titleId) {
