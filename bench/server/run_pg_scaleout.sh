@@ -9,7 +9,8 @@
 # process), on the cores left (LOAD_CORES to choose). The load arguments are each tool's, so the
 # total offered is PROCESSES times one tool's. The summary gives the total throughput and p50/p99
 # over every call of every process, and PostgreSQL's CPU and the disk's utilisation over the
-# measured window beside them.
+# measured window beside them. SERVER_ARGS adds settings to every server process
+# (SERVER_ARGS="--pg-writers 2").
 set -euo pipefail
 processes=${1:?usage: $0 PROCESSES [load arguments]}
 shift
@@ -77,7 +78,7 @@ done
 
 for ((i = 0; i < processes; i++)); do
   taskset -c "${server_cores[$i]}" "$server" --db "$url" --port 0 --port-file "$work/port$i" \
-    --title "${titles[$i]}" --threads "$each" --rate-limit 100 --rate-burst 200 2>"$work/server$i.log" &
+    --title "${titles[$i]}" --threads "$each" --rate-limit 100 --rate-burst 200 ${SERVER_ARGS:-} 2>"$work/server$i.log" &
   server_pids+=($!)
 done
 for ((i = 0; i < processes; i++)); do
