@@ -200,6 +200,9 @@ public:
     void clickedRestartWaveNewPlayer();
     int getMaxBossRushWave() const;
 
+    // Works out and shows the gold earned while away for `seconds` (rewards/OfflineGold.cpp).
+    void doOfflineGold(int seconds);
+
     // The screen controller's frame step.
     void update() override;
 
@@ -218,6 +221,9 @@ public:
     UiElement* videoAdDmgIcon = nullptr;
     UiElement* videoAdGoldIcon = nullptr;
     UiElement* videoAdSpeedIcon = nullptr;
+    // The recurring rewards of the main screen (rewards/): the daily-play button, shown by the
+    // timed-event check once the server's clock reaches the next daily reward.
+    UiElement* dailyPlayButton = nullptr;
     // The six mode icons of the main screen.
     UiImage* bountyImage = nullptr;
     UiImage* tournamentImage = nullptr;
