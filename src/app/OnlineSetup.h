@@ -50,6 +50,8 @@ public:
     // For the login manager, before the start scene's first frame.
     const LoginSettings& loginSettings() const { return loginSettings_; }
     Backend backend() const { return backend_; }
+    // The backend this process runs itself, or null.
+    server::EmbeddedServer* embeddedBackend() { return embedded_.get(); }
     // "http://127.0.0.1:PORT" of the embedded backend, the remote one's address, or empty.
     const std::string& baseUrl() const { return baseUrl_; }
 

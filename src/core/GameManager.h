@@ -84,6 +84,10 @@ public:
 
     // ---- Server contacts the main tick and the scene load start ----
     void checkTimes();               // server time and the timed events
+    // The features that need the backend's clock switched off: no connection.
+    void notConnectedUiAdjustments();
+    // The gift button: the title data's gift, when it is this player's and dated today.
+    void clickedGiftReward();
     void updateLeaderboards();       // the statistics upload
     void updateTournLeaderboards();  // the tournament score upload
 

@@ -1,5 +1,5 @@
-// The admin API: title data, statistic definitions and resets, bans, and the development
-// e-mail login. Every call needs the server's secret key in X-SecretKey.
+// The admin API: title data, the game's gifts and event keys, statistic definitions and resets,
+// bans, and the development e-mail login. Every call needs the server's secret key in X-SecretKey.
 #include "platform/Log.h"
 #include "server/AdminOperations.h"
 #include "server/BackendService.h"
@@ -69,6 +69,44 @@ void BackendService::handleAdmin(const std::string& op, const ApiCall& call, Res
                     records::setTitleData(c, titleId, key, *value);
                 else
                     records::deleteTitleData(c, titleId, key);  // no value removes the key
+                forgetTitleData(titleId);
+                return okReply(nlohmann::json::object());
+            },
+            std::move(respond));
+    }
+    if (op == "SetGift") {
+        admin::Gift gift;
+        gift.playerId = f.requiredString("PlayFabId", 1, 128);
+        const std::string day = f.requiredString("GiftDate", 1, 64);
+        if (auto text = admin::dayText(day))
+            gift.day = *text;
+        else if (!day.empty())
+            f.fail("GiftDate", "The field GiftDate is not a day.");
+        const std::pair<const char*, int64_t*> amounts[] = {{"Gold", &gift.gold}, {"Bps", &gift.bps},
+                                                            {"Gems", &gift.gems}, {"Orbs", &gift.orbs},
+                                                            {"Keys", &gift.keys}};
+        for (const auto& [key, field] : amounts) *field = f.optionalInt(key, 0, 2000000000).value_or(0);
+        gift.doubleSpeed = f.optionalBool("DoubleSpeed", false);
+        f.finish();
+        return writeThenRespond(
+            [this, titleId, gift](SqlConnection& c) {
+                admin::setGift(c, titleId, gift);
+                forgetTitleData(titleId);
+                return okReply(nlohmann::json::object());
+            },
+            std::move(respond));
+    }
+    if (op == "SetEventKey") {
+        std::string key = f.requiredString("Key", 1, 64);
+        std::string value = f.requiredString("Value", 1, 64);
+        std::string problem;
+        std::optional<std::string> stored;
+        if (!key.empty() && !value.empty() && !(stored = admin::eventKeyValue(key, value, problem)))
+            f.fail("Value", problem);
+        f.finish();
+        return writeThenRespond(
+            [this, titleId, key, stored](SqlConnection& c) {
+                records::setTitleData(c, titleId, key, *stored);
                 forgetTitleData(titleId);
                 return okReply(nlohmann::json::object());
             },

@@ -1,5 +1,6 @@
 #include "server/AdminCommand.h"
 
+#include <charconv>
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -34,7 +35,54 @@ constexpr CommandUsage kCommands[] = {
     {"unban", 2, "ban|unban TITLE PLAYFAB_ID [REASON]"},
     {"add-email-login", 2, "add-email-login TITLE EMAIL  (password on standard input)"},
     {"seed-game-title-data", 1, "seed-game-title-data TITLE"},
+    {"set-gift", 3, "set-gift TITLE PLAYFAB_ID DAY [gold=N] [bps=N] [gems=N] [orbs=N] [keys=N] [speed=0|1]"},
+    {"set-event", 3, "set-event TITLE TournamentDate|TournamentType|OnVersionNum VALUE"},
 };
+
+// The gift of `set-gift` from its arguments, or a problem.
+std::optional<admin::Gift> giftFromArguments(const std::vector<std::string>& args, std::string& problem) {
+    admin::Gift gift;
+    gift.playerId = args[2];
+    auto day = admin::dayText(args[3]);
+    if (!day) {
+        problem = "not a day: " + args[3] + " (for example 2027-01-03)";
+        return std::nullopt;
+    }
+    gift.day = *day;
+    const std::pair<const char*, int64_t*> amounts[] = {{"gold", &gift.gold}, {"bps", &gift.bps},
+                                                        {"gems", &gift.gems}, {"orbs", &gift.orbs},
+                                                        {"keys", &gift.keys}};
+    for (size_t i = 4; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        const std::string text = eq == std::string::npos ? "" : arg.substr(eq + 1);
+        int64_t value = -1;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || text.empty()) value = -1;
+        if (name == "speed") {
+            if (value != 0 && value != 1) {
+                problem = "speed must be 0 or 1";
+                return std::nullopt;
+            }
+            gift.doubleSpeed = value == 1;
+            continue;
+        }
+        int64_t* amount = nullptr;
+        for (const auto& [known, field] : amounts)
+            if (name == known) amount = field;
+        if (!amount) {
+            problem = "unknown gift part " + arg + " (gold=, bps=, gems=, orbs=, keys=, speed=)";
+            return std::nullopt;
+        }
+        if (std::string why = admin::giftAmountProblem(name, value); !why.empty()) {
+            problem = why;
+            return std::nullopt;
+        }
+        *amount = value;
+    }
+    return gift;
+}
 
 }  // namespace
 
@@ -65,6 +113,7 @@ int runAdminCommand(const ServerSettings& settings, const std::vector<std::strin
     if (command == "set-title-data" || command == "delete-title-data") texts.push_back({2, "KEY", 1, 256});
     if (command == "set-title-data") texts.push_back({3, "VALUE", 0, settings.maxUserDataValueBytes});
     if (command == "define-statistic" || command == "reset-statistic") texts.push_back({2, "NAME", 1, 64});
+    if (command == "set-gift") texts.push_back({2, "PLAYFAB_ID", 1, 128});
     if (command == "ban" || command == "unban") texts.insert(texts.end(), {{2, "PLAYFAB_ID", 1, 128}, {3, "REASON", 0, 140}});
     for (const auto& t : texts) {
         if (t.index >= args.size()) continue;
@@ -82,6 +131,17 @@ int runAdminCommand(const ServerSettings& settings, const std::vector<std::strin
             err << "aggregation must be Last, Max or Sum; interval Never, Day, Week or Month\n";
             return 2;
         }
+    }
+    std::optional<admin::Gift> gift;
+    std::optional<std::string> eventValue;
+    std::string problem;
+    if (command == "set-gift" && !(gift = giftFromArguments(args, problem))) {
+        err << problem << "\n";
+        return 2;
+    }
+    if (command == "set-event" && !(eventValue = admin::eventKeyValue(args[2], args[3], problem))) {
+        err << problem << "\n";
+        return 2;
     }
     std::string password;
     if (command == "add-email-login") {
@@ -142,6 +202,10 @@ int runAdminCommand(const ServerSettings& settings, const std::vector<std::strin
             });
         } else if (command == "seed-game-title-data") {
             write([&](SqlConnection& c) { seedGameTitleData(c, args[1], now); });
+        } else if (command == "set-gift") {
+            write([&](SqlConnection& c) { admin::setGift(c, args[1], *gift); });
+        } else if (command == "set-event") {
+            write([&](SqlConnection& c) { records::setTitleData(c, args[1], args[2], *eventValue); });
         }
         return 0;
     } catch (const ApiError& e) {

@@ -30,6 +30,28 @@ void setBanned(SqlConnection& c, const std::string& titleId, const std::string& 
 std::string addEmailLogin(SqlConnection& c, const std::string& titleId, const std::string& email,
                           const std::string& passwordHash, int64_t now);
 std::string normalizedEmail(const std::string& email);
+
+// A gift the game's players claim from the title data: one player, one day, the amounts.
+struct Gift {
+    std::string playerId;
+    std::string day;  // "yyyy-MM-dd 00:00:00"
+    int64_t gold = 0, bps = 0, gems = 0, orbs = 0, keys = 0;
+    bool doubleSpeed = false;
+};
+// What is wrong with an amount of a gift (a whole number of 0 to 2,000,000,000), or empty.
+std::string giftAmountProblem(const std::string& what, int64_t amount);
+// Midnight of the day `text` names, as the game reads dates; std::nullopt when it names none.
+std::optional<std::string> dayText(const std::string& text);
+// Addresses the title's gift to `gift.playerId`, replacing any earlier one in one step. Throws
+// AccountNotFound for an unknown player of that title.
+void setGift(SqlConnection& c, const std::string& titleId, const Gift& gift);
+
+// The title data keys of the timed events: "TournamentDate", "TournamentType", "OnVersionNum".
+// Returns the value to store (a tournament date as its midnight), or std::nullopt with
+// `problem` set for a key that is none of them or a value the game could not use: a date that is
+// not a midnight (the game would never find its day), a type other than 1, 2 or 3, a version
+// that is not a whole number.
+std::optional<std::string> eventKeyValue(const std::string& key, const std::string& value, std::string& problem);
 bool looksLikeEmail(const std::string& email);
 
 }  // namespace hr::server::admin

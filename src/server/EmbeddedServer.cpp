@@ -18,22 +18,23 @@ EmbeddedServer::~EmbeddedServer() {
     stop();
 }
 
-uint16_t EmbeddedServer::start(const std::string& dataDir, const std::set<std::string>& titleIds) {
+uint16_t EmbeddedServer::start(const std::string& dataDir, const std::set<std::string>& titleIds, uint16_t port) {
     stop();
     std::filesystem::create_directories(dataDir);
     ServerSettings settings;
     settings.database = (std::filesystem::path(dataDir) / "backend.sqlite").string();
     settings.bindAddress = "127.0.0.1";
-    settings.port = 0;
+    settings.port = port;
     settings.titles = titleIds;
     settings.ioThreads = 1;
     // One player on this machine: no admin API (adminKey stays empty) and no need for limits
-    // beyond the defaults.
+    // beyond the defaults. Title data is read afresh at every call (one player asks for it a few
+    // times a minute), so that an operator's `heroes-road-server admin` change on the file shows
+    // at once.
+    settings.titleDataCacheSeconds = 0;
     server_ = std::make_unique<HttpServer>(settings);
     titles_ = titleIds;
-    for (const auto& title : titles_)
-        server_->database().writeAndWait(
-            [&](SqlConnection& c) { seedGameTitleData(c, title, unixSecondsNow()); });
+    upkeepTitleData();
     port_ = server_->start();
     {
         std::lock_guard lock(mutex_);
@@ -63,15 +64,23 @@ void EmbeddedServer::keepTitleDataCurrent() {
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, std::chrono::minutes(1), [this] { return stopping_; })) {
         lock.unlock();
-        try {
-            for (const auto& title : titles_)
-                server_->database().writeAndWait(
-                    [&](SqlConnection& c) { seedGameTitleData(c, title, unixSecondsNow()); });
-        } catch (const std::exception& e) {
-            Log::error(std::string("event=title_data_upkeep_failed reason=\"") + e.what() + "\"");
-        }
+        keepTitleDataCurrentNow();
         lock.lock();
     }
+}
+
+void EmbeddedServer::keepTitleDataCurrentNow() {
+    if (!server_) return;
+    try {
+        upkeepTitleData();
+    } catch (const std::exception& e) {
+        Log::error(std::string("event=title_data_upkeep_failed reason=\"") + e.what() + "\"");
+    }
+}
+
+void EmbeddedServer::upkeepTitleData() {
+    for (const auto& title : titles_)
+        server_->database().writeAndWait([&](SqlConnection& c) { seedGameTitleData(c, title, unixSecondsNow()); });
 }
 
 }  // namespace hr::server

@@ -24,10 +24,15 @@ class EmbeddedServer {
     EmbeddedServer(const EmbeddedServer&) = delete;
     EmbeddedServer& operator=(const EmbeddedServer&) = delete;
 
-    // Opens "<dataDir>/backend.sqlite" and serves `titleIds` on 127.0.0.1. Returns the port;
-    // throws std::runtime_error when the database cannot be opened.
-    uint16_t start(const std::string& dataDir, const std::set<std::string>& titleIds);
+    // Opens "<dataDir>/backend.sqlite" and serves `titleIds` on 127.0.0.1, on `port` or (0) on
+    // any free one. Returns the port; throws std::runtime_error when the database cannot be
+    // opened or the port taken.
+    uint16_t start(const std::string& dataDir, const std::set<std::string>& titleIds, uint16_t port = 0);
     void stop();
+
+    // Brings the title data up to date with the server's clock at once, rather than at the next
+    // minute: for a clock that moves faster than the wall clock (a simulation).
+    void keepTitleDataCurrentNow();
 
     uint16_t port() const { return port_; }
     // "http://127.0.0.1:PORT", ready for the game's backend client.
@@ -35,6 +40,7 @@ class EmbeddedServer {
 
   private:
     void keepTitleDataCurrent();
+    void upkeepTitleData();
 
     std::unique_ptr<HttpServer> server_;
     std::set<std::string> titles_;

@@ -121,6 +121,10 @@ Admin commands (title first; they work while a server runs on the same database)
   ban TITLE PLAYFAB_ID [REASON]        unban TITLE PLAYFAB_ID
   add-email-login TITLE EMAIL          reads the password from standard input
   seed-game-title-data TITLE           the game's title data defaults and tournament date
+  set-gift TITLE PLAYFAB_ID DAY [gold=N] [bps=N] [gems=N] [orbs=N] [keys=N] [speed=0|1]
+                                       the gift that player can claim on DAY (one at a time)
+  set-event TITLE KEY VALUE            TournamentDate (a midnight), TournamentType (1, 2 or 3)
+                                       or OnVersionNum, checked as the game reads them
 )";
 }
 

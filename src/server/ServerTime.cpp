@@ -3,14 +3,45 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
+#include <stdexcept>
 
 #include "platform/DateTime.h"
 
 namespace hr::server {
 
+namespace {
+constexpr int64_t kMachineClock = std::numeric_limits<int64_t>::min();
+std::atomic<int64_t> manualMillis{kMachineClock};
+}  // namespace
+
 int64_t unixMillisNow() {
+    const int64_t manual = manualMillis.load(std::memory_order_relaxed);
+    if (manual != kMachineClock) return manual;
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+ManualServerClock::ManualServerClock(int64_t unixMillis) {
+    int64_t expected = kMachineClock;
+    if (unixMillis == kMachineClock || !manualMillis.compare_exchange_strong(expected, unixMillis))
+        throw std::logic_error("the server's clock is already held by another ManualServerClock");
+}
+
+ManualServerClock::~ManualServerClock() {
+    manualMillis.store(kMachineClock);
+}
+
+void ManualServerClock::set(int64_t unixMillis) {
+    if (unixMillis != kMachineClock) manualMillis.store(unixMillis);
+}
+
+void ManualServerClock::advance(int64_t millis) {
+    set(manualMillis.load() + millis);
+}
+
+int64_t ManualServerClock::unixMillis() const {
+    return manualMillis.load();
 }
 
 void writeIsoUtc(int64_t unixMillis, char* out) {

@@ -1,5 +1,10 @@
 #pragma once
 // The server's clock: UTC, in the forms the protocol and the tables use.
+//
+// The wall clock is the machine's, unless a process holds it at a time of its own with a
+// ManualServerClock: the headless game lets simulated days pass on its embedded backend that way,
+// and tests move the backend across midnights. The steady clock (rate limits, caches) always
+// runs on real time.
 
 #include <chrono>
 #include <cstdint>
@@ -8,6 +13,21 @@
 namespace hr::server {
 
 int64_t unixMillisNow();
+
+// While one exists, unixMillisNow() reads the time it holds instead of the machine's clock, in
+// every thread of the process. One at a time; its destruction gives the machine's clock back.
+class ManualServerClock {
+public:
+    explicit ManualServerClock(int64_t unixMillis);
+    ~ManualServerClock();
+    ManualServerClock(const ManualServerClock&) = delete;
+    ManualServerClock& operator=(const ManualServerClock&) = delete;
+
+    void set(int64_t unixMillis);
+    void advance(int64_t millis);
+    int64_t unixMillis() const;
+};
+
 inline int64_t unixSecondsNow() {
     return unixMillisNow() / 1000;
 }

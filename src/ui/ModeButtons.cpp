@@ -30,6 +30,9 @@ void ModeButton::showReady() { paint(*this, UIManager::colorWhite, UIManager::co
 void ModeButton::showWaiting(int64_t secondsLeft) {
     paint(*this, UIManager::colorWhiteFaded, UIManager::colorWhite, modeCountdown(secondsLeft));
 }
+void ModeButton::showCounting(int64_t secondsLeft) {
+    paint(*this, UIManager::colorWhite, UIManager::colorWhite, modeCountdown(secondsLeft));
+}
 void ModeButton::showUnavailable() { paint(*this, UIManager::colorWhiteFaded, UIManager::colorWhite, "暂无"); }
 void ModeButton::showClaim() { paint(*this, UIManager::colorWhite, UIManager::colorYellow, "领取!"); }
 void ModeButton::showRunning(int64_t secondsLeft) {

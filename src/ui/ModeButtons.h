@@ -23,6 +23,8 @@ struct ModeButton {
     void showReady();
     // Icons faded, text white with the countdown ("3h 5m", or "2d 4h" for a day or more).
     void showWaiting(int64_t secondsLeft);
+    // Icons white, text white with the countdown: open, but nothing left to play until then.
+    void showCounting(int64_t secondsLeft);
     // Icons faded, text white "暂无".
     void showUnavailable();
     // Icons white, text yellow "领取!".

@@ -15,6 +15,7 @@
 #include "platform/scene/Scene.h"
 #include "progression/ResearchPanel.h"
 #include "ui/DefeatPanel.h"
+#include "ui/GiftPanel.h"
 #include "ui/LanguagePanel.h"
 #include "ui/MainMenu.h"
 #include "ui/ScreenFade.h"
@@ -139,6 +140,9 @@ void buildGameScreens(Scene& scene) {
     // Later screens lie above earlier ones.
     bindHud(ui, addScreen(*canvas, "hud.json"), canvas->handlers);
     bindSkillBar(ui, addScreen(*canvas, "skillbar.json"), canvas->handlers);
+    scene.createObject("Gift Panel")
+        ->addComponent<GiftPanel>()
+        ->bindScreen(addScreen(*canvas, GiftPanel::layoutFile), canvas->handlers);
     bindHeroMenus(towers, *canvas);
     bindDefeatScreens(ui, *canvas);
     bindMainMenu(ui, scene, *canvas);

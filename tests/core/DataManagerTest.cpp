@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <unistd.h>
 
@@ -152,13 +153,18 @@ TEST_F(DataManagerTest, NothingIsWrittenAnywhereBeforeTheTutorialEnds) {
     playMidGame();
     data->onTutNum = 98;
     data->waitSaveTimer = 100;
-    const size_t sentBefore = fake->sent.size();
+    // The server-time check asks the backend during the tutorial as well; only saves are writes.
+    auto savesSent = [&] {
+        return std::count_if(fake->sent.begin(), fake->sent.end(),
+                             [](const auto& s) { return s.request.path == "/Client/UpdateUserData"; });
+    };
+    const auto sentBefore = savesSent();
     LogCapture log;
     data->saveData(true);
     data->saveData(false);
     frames(70, 1.0f);  // the autosave comes due twice
     store->flush();
-    EXPECT_EQ(fake->sent.size(), sentBefore);
+    EXPECT_EQ(savesSent(), sentBefore);
     EXPECT_FALSE(store->hasKey("UserData"));
     EXPECT_FALSE(fs::exists(folder / PreferencesStore::fileName));
     EXPECT_TRUE(log.lines().empty());

@@ -50,6 +50,16 @@ TEST_F(AdminCommandTest, ACommandLineThatCannotRunLeavesNoDatabase) {
         {{"define-statistic", "T", "Wave", "Max", "Yearly"}, "", "interval Never, Day, Week or Month"},
         {{"add-email-login", "T", "not-an-address"}, "secret-1\n", "not an e-mail address: not-an-address"},
         {{"add-email-login", "T", "dev@example.com"}, "short\n", "the password must have 6 to 100 characters"},
+        {{"set-gift", "T", "P1", "tomorrow"}, "", "not a day: tomorrow"},
+        {{"set-gift", "T", "P1", "2027-01-03", "gold=-5"}, "", "gold must be a whole number from 0 to 2000000000"},
+        {{"set-gift", "T", "P1", "2027-01-03", "gems=12abc"}, "", "gems must be a whole number"},
+        {{"set-gift", "T", "P1", "2027-01-03", "speed=2"}, "", "speed must be 0 or 1"},
+        {{"set-gift", "T", "P1", "2027-01-03", "diamonds=5"}, "", "unknown gift part diamonds=5"},
+        // The game finds a tournament's day only when its date is a midnight.
+        {{"set-event", "T", "TournamentDate", "2027-01-03 10:00:00"}, "", "TournamentDate must be a midnight"},
+        {{"set-event", "T", "TournamentType", "4"}, "", "TournamentType must be 1 (highest wave)"},
+        {{"set-event", "T", "OnVersionNum", "two"}, "", "OnVersionNum must be a whole number"},
+        {{"set-event", "T", "GiftGold", "5"}, "", "not an event key: GiftGold"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.args, c.input), 2) << c.args[0];
@@ -64,6 +74,22 @@ TEST_F(AdminCommandTest, CommandsWorkOnTheDatabaseTheyCreate) {
     EXPECT_EQ(out_.str().rfind("Wave\tMax\tWeek\tversion ", 0), 0u) << out_.str();
     ASSERT_EQ(run({"get-title-data", "T"}), 0) << err_.str();
     EXPECT_EQ(out_.str(), "OnVersionNum\t1\n");
+}
+
+TEST_F(AdminCommandTest, AGiftGoesToAPlayerOfTheTitleAndTheEventKeysAreStoredAsTheGameReadsThem) {
+    EXPECT_EQ(run({"set-gift", "T", "NOSUCHPLAYER", "2027-01-03", "gold=5"}), 1);
+    EXPECT_NE(err_.str().find("AccountNotFound"), std::string::npos) << err_.str();
+    ASSERT_EQ(run({"add-email-login", "T", "giftee@example.com"}, "secret-1\n"), 0) << err_.str();
+    const std::string player = out_.str().substr(0, out_.str().find('\n'));
+
+    ASSERT_EQ(run({"set-gift", "T", player, "2027-01-03T15:00:00Z", "gold=1000", "keys=3", "speed=1"}), 0)
+        << err_.str();
+    ASSERT_EQ(run({"set-event", "T", "TournamentDate", "2027-01-06"}), 0) << err_.str();
+    ASSERT_EQ(run({"set-event", "T", "TournamentType", "3"}), 0) << err_.str();
+    ASSERT_EQ(run({"get-title-data", "T"}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "GiftBps\t0\nGiftDate\t2027-01-03 00:00:00\nGiftGems\t0\nGiftGold\t1000\nGiftId\t" + player +
+                              "\nGiftKeys\t3\nGiftOrbs\t0\nGiftSpeed\t1\nTournamentDate\t2027-01-06 00:00:00\n"
+                              "TournamentType\t3\n");
 }
 
 }  // namespace

@@ -450,6 +450,30 @@ TEST_P(BackendTest, AdminCallsNeedTheServersSecretKey) {
     }
 }
 
+TEST_P(BackendTest, TheGiftAndTheEventKeysAreSetForTheGameThroughTheAdminApi) {
+    auto [ticket, playerId] = server().newPlayer(title_, "giftee");
+    EXPECT_EQ(server().call("/Admin/SetGift", {{"PlayFabId", playerId}, {"GiftDate", "2027-01-03"}}, "").errorCode,
+              1074);  // the key is needed here as everywhere
+    EXPECT_EQ(admin("SetGift", {{"PlayFabId", "NOSUCHPLAYER"}, {"GiftDate", "2027-01-03"}}).errorCode, 1001);
+    EXPECT_EQ(admin("SetGift", {{"PlayFabId", playerId}, {"GiftDate", "soon"}}).http, 400);
+    EXPECT_EQ(admin("SetEventKey", {{"Key", "TournamentDate"}, {"Value", "2027-01-03 10:00"}}).http, 400);
+    ASSERT_EQ(admin("SetGift", {{"PlayFabId", playerId}, {"GiftDate", "2027-01-03"}, {"Gems", 50}, {"DoubleSpeed", true}})
+                  .http,
+              200);
+    ASSERT_EQ(admin("SetEventKey", {{"Key", "TournamentDate"}, {"Value", "2027-01-06"}}).http, 200);
+
+    CallResult all = server().call("/Client/GetTitleData", json::object(), ticket);
+    EXPECT_EQ(all.data["Data"], (json{{"GiftId", playerId},
+                                      {"GiftDate", "2027-01-03 00:00:00"},
+                                      {"GiftGold", "0"},
+                                      {"GiftBps", "0"},
+                                      {"GiftGems", "50"},
+                                      {"GiftOrbs", "0"},
+                                      {"GiftKeys", "0"},
+                                      {"GiftSpeed", "1"},
+                                      {"TournamentDate", "2027-01-06 00:00:00"}}));
+}
+
 TEST_P(BackendTest, APlayerCallingTooOftenGets429) {
     auto limited = launch({title_}, {"--rate-burst", "3", "--rate-limit", "0.001"});
     std::string ticket = limited->newPlayer(title_, "hasty").first;

@@ -41,6 +41,11 @@ TEST(ModeButtons, EachLookColoursIconsAndText) {
     button.showClaim();
     EXPECT_EQ(button.caption(), "领取!");
 
+    button.showCounting(3600);
+    EXPECT_EQ(button.caption(), "1h 0m");
+    EXPECT_EQ(text.color, UIManager::colorWhite);
+    EXPECT_EQ(icon.color, UIManager::colorWhite);
+
     button.showUnavailable();
     EXPECT_EQ(button.caption(), "暂无");
     EXPECT_EQ(icon.color, UIManager::colorWhiteFaded);
