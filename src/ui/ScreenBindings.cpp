@@ -14,6 +14,7 @@
 #include "platform/ui/UiLoader.h"
 #include "platform/scene/Scene.h"
 #include "progression/ResearchPanel.h"
+#include "rewards/RewardScreens.h"
 #include "ui/DefeatPanel.h"
 #include "ui/GiftPanel.h"
 #include "ui/LanguagePanel.h"
@@ -139,12 +140,14 @@ void buildGameScreens(Scene& scene) {
 
     // Later screens lie above earlier ones.
     bindHud(ui, addScreen(*canvas, "hud.json"), canvas->handlers);
+    bindRewardButtons(*canvas);
     bindSkillBar(ui, addScreen(*canvas, "skillbar.json"), canvas->handlers);
     scene.createObject("Gift Panel")
         ->addComponent<GiftPanel>()
         ->bindScreen(addScreen(*canvas, GiftPanel::layoutFile), canvas->handlers);
     bindHeroMenus(towers, *canvas);
     bindDefeatScreens(ui, *canvas);
+    bindRewardPanels(scene, *canvas);
     bindMainMenu(ui, scene, *canvas);
     bindHeroScreens(scene, *canvas);
     // The tutorial lifts items of every screen below it; the agreement covers even the tutorial.

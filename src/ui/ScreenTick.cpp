@@ -85,7 +85,10 @@ void UIManager::update() {
     if (!DataManager::Instance || DataManager::Instance->onTutNum < DataManager::tutorialFinished) return;
 
     const GameManager* game = GameManager::Instance;
-    if (videoAdTimer > 0 && game && game->statTimePlayed >= kVideoAdFirstSecond) videoAdTimer -= frameTime;
+    if (videoAdTimer > 0 && game && game->statTimePlayed >= kVideoAdFirstSecond) {
+        videoAdTimer -= frameTime;
+        if (videoAdTimer <= 0) show(videoAdButton, true);  // the next video-ad offer
+    }
     stepBoost(videoAdDmgBoostTimer, videoAdDmgIcon, frameTime);
     stepBoost(videoAdGoldBoostTimer, videoAdGoldIcon, frameTime);
 }

@@ -200,8 +200,26 @@ public:
     void clickedRestartWaveNewPlayer();
     int getMaxBossRushWave() const;
 
+    // ---- The recurring rewards of the main screen (src/rewards/) ----
     // Works out and shows the gold earned while away for `seconds` (rewards/OfflineGold.cpp).
     void doOfflineGold(int seconds);
+    void clickedOfflineCollectButton();
+    int saveOfflineTimeAmt = 0;  // seconds away of the offline gold on show
+    int saveOfflineGoldAmt = 0;  // the gold its collect button pays
+    UiElement* offGoldNoIap = nullptr;   // the offline-gold view without the offline perk
+    UiElement* offGoldYesIap = nullptr;  // and with it
+    // The daily-play reward (rewards/DailyPlay.cpp).
+    void clickedDailyPlayButton();
+    void clickedDailyPlayCollect();
+    UiElement* dailyPlayPanel = nullptr;
+    // The video-ad offer (rewards/VideoAdOffer.cpp). Its button shows when videoAdTimer runs out.
+    void clickedVideoAdButton();
+    void clickedWatchAdButton();
+    void clickedCollectVideoAdButton();
+    UiElement* videoAdButton = nullptr;
+    UiElement* videoAdPanel = nullptr;
+    int videoAdRewardNum = 0;  // the reward drawn, 0 to 5 (rewards/RewardAmounts.h)
+    int videoAdRewardAmt = 0;  // its amount, or its seconds for a timed boost
 
     // The screen controller's frame step.
     void update() override;

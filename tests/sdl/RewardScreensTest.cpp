@@ -1,0 +1,124 @@
+// The recurring rewards as a player sees them over the battlefield: the offline gold on return
+// (without the offline perk, with the note of what the cap cut off, and with it), the daily-play
+// reward, the video-ad offer asking for a video and after one, and the reward buttons and boost
+// icons on the main screen. In both languages; every text shown must have its English form.
+
+#include <gtest/gtest.h>
+
+#include "platform/Random.h"
+#include "platform/Show.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiWidgets.h"
+#include "rewards/RewardAmounts.h"
+#include "sdl/ScreenShooter.h"
+#include "support/GameFixture.h"
+#include "support/TextCoverage.h"
+
+namespace hr {
+namespace {
+
+class RewardScreens : public GameFixture, public ::testing::WithParamInterface<Language> {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        testsupport::useShippedCatalogue(GetParam());
+        suffix = GetParam() == Language::English ? "-en.png" : ".png";
+        game().statHighestWave = 640;
+        game().resGold = 48210;
+        game().resGems = 35;
+        game().resBps = 120;
+        place(111, 1);
+        place(211, 2);
+        towers().upgradeTowerMenu->setActive(false);
+        towers().activeTower = nullptr;
+        towers().updateRangeCircle();
+        ui().updateResourcePanel();
+        enemies().needNewWave = true;
+        run(4.0f);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(TextCatalog::instance().misses().empty() || GetParam() == Language::Chinese)
+            << "shown without English: " << *TextCatalog::instance().misses().begin();
+        testsupport::useShippedCatalogue(Language::Chinese);
+        GameFixture::TearDown();
+    }
+    UiElement& element(std::string_view name) {
+        UiElement* e = scene->findComponent<UiCanvas>()->find(name);
+        EXPECT_NE(e, nullptr) << name;
+        return *e;
+    }
+    void expectEnglish(std::string_view screen) {
+        if (GetParam() != Language::English) return;
+        const auto missing = testsupport::textsWithoutEnglish(element(screen));
+        EXPECT_TRUE(missing.empty()) << screen << ": " << missing.size() << " without English, the first: "
+                                     << (missing.empty() ? "" : missing.front());
+    }
+    // The offer with reward `rewardNum` drawn.
+    void offer(int rewardNum) {
+        for (int guard = 0; guard < 1000; ++guard) {
+            const Random::State before = Random::state();
+            if (Random::range(0, videoAdRewards::count) == rewardNum) {
+                Random::setState(before);
+                break;
+            }
+        }
+        ui().clickedVideoAdButton();
+    }
+    void shoot(const std::string& name) {
+        frame();
+        shooter.shoot(*scene, "rewards-" + name + suffix);
+    }
+
+    std::string suffix;
+    testsupport::ScreenShooter shooter;
+};
+
+TEST_P(RewardScreens, OfflineGold) {
+    expectEnglish("offlineGoldScreen");
+    ui().doOfflineGold(9 * 3600 + 25 * 60);
+    shoot("offline-gold");
+    ui().clickedOfflineCollectButton();
+    game().iapOfflineGold = true;
+    ui().doOfflineGold(2 * 86400 + 5 * 3600 + 12 * 60);
+    shoot("offline-gold-perk");
+}
+
+TEST_P(RewardScreens, DailyPlay) {
+    expectEnglish("dailyPlayScreen");
+    game().currTime = *parseDateTime("2026-03-05 09:00:00");
+    game().dailyPlayNextTime = "2026-03-05 00:00:00";
+    game().dailyPlayConsecDays = 4;
+    show(ui().dailyPlayButton, true);
+    shoot("daily-play-button");
+    ui().clickedDailyPlayButton();
+    shoot("daily-play");
+}
+
+TEST_P(RewardScreens, VideoAdOffer) {
+    expectEnglish("videoAdScreen");
+    expectEnglish("rewardButtons");
+    game().adsWatched = 3;
+    game().adMilestones = 2;
+    show(ui().videoAdButton, true);
+    show(ui().dailyPlayButton, true);
+    shoot("video-ad-button");
+    offer(videoAdRewards::doubleDamage);
+    shoot("video-ad-offer");
+    ui().clickedExitButton(ui().videoAdPanel);
+    game().iapSkipAds = true;
+    game().adsWatched = 4;
+    offer(videoAdRewards::gold);
+    shoot("video-ad-milestone");
+    ui().clickedCollectVideoAdButton();
+    for (int boost :
+         {videoAdRewards::doubleDamage, videoAdRewards::doubleGold, videoAdRewards::doubleSpeed}) {
+        offer(boost);
+        ui().clickedCollectVideoAdButton();
+    }
+    shoot("boost-icons");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RewardScreens, ::testing::Values(Language::Chinese, Language::English));
+
+}  // namespace
+}  // namespace hr
