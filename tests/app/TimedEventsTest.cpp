@@ -260,6 +260,7 @@ TEST_F(TimedEventsTest, AnUnreachableBackendSwitchesTheTimedFeaturesOffUntilItIs
 TEST_F(TimedEventsTest, AGiftIsClaimedByItsPlayerOnItsDayAndOnlyOnce) {
     startPlaying();
     timeCheck();
+    ui().clickedOfflineCollectButton();  // the gold earned since the save comes over the screen first
     UiCanvas& canvas = *scenes->activeScene()->findComponent<UiCanvas>();
     UiButton& giftButton = *GiftPanel::Instance->giftButton;
     auto pressGift = [&] {
