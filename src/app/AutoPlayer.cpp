@@ -37,6 +37,7 @@ void AutoPlayer::update() {
     buyUpgrades();
     equipSpells();
     castSpells();
+    claimGift();
 }
 
 bool AutoPlayer::tapElement(const char* elementName) {

@@ -4,11 +4,13 @@
 // affordable hero level, milestone or power-spell level, spends its gems on research, keeps the
 // best learnt spells in the skill bar and fires each one when it is ready during a wave, and
 // pulls heroes with its blueprints and keeps its strongest on the field (AutoPlayerHeroes.cpp), and
-// takes the way on after a defeat (the new player's restart, otherwise a continue). Used by the
+// takes the way on after a defeat (the new player's restart, otherwise a continue), and asks for
+// the day's gift once a server day. Used by the
 // headless runner, tests and benchmarks.
 
 #include <array>
 
+#include "platform/DateTime.h"
 #include "platform/scene/Component.h"
 
 namespace hr {
@@ -27,6 +29,7 @@ public:
     // before heroes could be pulled), for comparing runs.
     bool collectHeroes = true;
     int heroBatches = 0;  // batches of pulls bought
+    int giftTaps = 0;     // presses of the gift button, one a server day (AutoPlayerGift.cpp)
 
     void update() override;
 
@@ -44,9 +47,11 @@ private:
     void equipSpells();
     void castSpells();
     void handleDefeat();
+    void claimGift();
 
     float sinceDecision = 0;
     float playedSeconds = 0;
+    DateTime lastGiftDay;
 };
 
 }  // namespace hr

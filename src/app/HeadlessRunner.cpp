@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "app/AutoPlayer.h"
+#include "app/HeadlessEvents.h"
+#include "app/HeadlessOnline.h"
 #include "app/HeadlessReport.h"
 #include "combat/EnemyManager.h"
 #include "combat/TowerManager.h"
@@ -66,6 +68,7 @@ HeadlessResult runHeadless(Scene& scene, const HeadlessOptions& options,
         // the health of the wave just completed, as the wave panel showed it while it ran.
         const double waveHp = g.baseEnemyHp;
         scene.step(step);
+        if (options.afterFrame) options.afterFrame(static_cast<double>(f + 1) / options.framesPerSecond);
         const bool waveDone = g.statTotalWaves != wavesSeen;
         if (options.report && (waveDone || (f + 1) % framesPerMinute == 0 || f + 1 == frames))
             options.report->sample(static_cast<double>(f + 1) / options.framesPerSecond);
@@ -110,7 +113,7 @@ namespace {
 void printUsage() {
     std::puts(
         "usage: heroes-road --headless [--seconds N] [--seed S] [--fps N] [--report DIR] [--content-dir DIR] [--quiet]\n"
-        "                     [--levels-only]\n"
+        "                     [--levels-only] [--online]\n"
         "  Plays a new game without a window, as fast as the machine allows, with an auto-player.\n"
         "  --seconds N   simulated seconds of play (default 1800)\n"
         "  --seed S      random seed; the same seed plays the same game (default 1)\n"
@@ -118,7 +121,9 @@ void printUsage() {
         "  --report DIR  write run.csv (a row per wave and per simulated minute) and waves.svg\n"
         "                (the wave against simulated time) into DIR\n"
         "  --quiet       print only the summary\n"
-        "  --levels-only the auto-player pulls no heroes and buys only levels, spells and research");
+        "  --levels-only the auto-player pulls no heroes and buys only levels, spells and research\n"
+        "  --online      with the game's own backend in-process, its clock moving with the simulated\n"
+        "                time from now on, so that a run of days crosses the server's midnights");
 }
 
 bool parseNumber(const char* text, double& out) {
@@ -131,6 +136,7 @@ bool parseNumber(const char* text, double& out) {
 
 int runHeadlessFromArgs(int argc, char** argv) {
     HeadlessOptions options;
+    bool online = false;
     std::string reportDir;
     HeadlessReport report;
     for (int i = 1; i < argc; ++i) {
@@ -153,6 +159,8 @@ int runHeadlessFromArgs(int argc, char** argv) {
             options.printWaves = false;
         } else if (arg == "--levels-only") {
             options.collectHeroes = false;
+        } else if (arg == "--online") {
+            online = true;
         } else if (arg == "--seconds") {
             if (!value(v) || v < 0) return 2;
             options.seconds = v;
@@ -183,6 +191,20 @@ int runHeadlessFromArgs(int argc, char** argv) {
         return 1;
     }
     if (!reportDir.empty()) options.report = &report;
+    HeadlessEvents events;
+    std::unique_ptr<HeadlessOnline> backend;
+    if (online) {
+        try {
+            backend = startHeadlessOnline(*scene);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "heroes-road: %s\n", e.what());
+            return 1;
+        }
+    }
+    options.afterFrame = [&](double simulatedSeconds) {
+        if (backend) backend->afterFrame(simulatedSeconds);
+        events.observe(simulatedSeconds);
+    };
     HeadlessResult r = runHeadless(*scene, options, [&](const std::string& line) {
         if (options.printWaves) std::puts(line.c_str());
     });
@@ -208,6 +230,7 @@ int runHeadlessFromArgs(int argc, char** argv) {
     std::printf("\n");
     std::printf("audio: %lld sounds and %lld songs played (silently: no sound device)\n",
                 static_cast<long long>(r.soundsPlayed), static_cast<long long>(r.songsPlayed));
+    printHeadlessEvents(events, backend.get());
     std::printf("speed: %.3f wall seconds, %.0fx real time\n", r.wallSeconds,
                 r.wallSeconds > 0 ? simulated / r.wallSeconds : 0.0);
     if (!reportDir.empty()) {

@@ -22,6 +22,8 @@ struct HeadlessOptions {
     bool collectHeroes = true;
     // Takes the game's figures at every completed wave and every simulated minute.
     HeadlessReport* report = nullptr;
+    // Runs after every frame with the simulated seconds so far (the online run's backend clock).
+    std::function<void(double simulatedSeconds)> afterFrame;
 };
 
 struct HeadlessResult {

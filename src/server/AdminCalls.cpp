@@ -82,8 +82,10 @@ void BackendService::handleAdmin(const std::string& op, const ApiCall& call, Res
             gift.day = *text;
         else if (!day.empty())
             f.fail("GiftDate", "The field GiftDate is not a day.");
-        const std::pair<const char*, int64_t*> amounts[] = {{"Gold", &gift.gold}, {"Bps", &gift.bps},
-                                                            {"Gems", &gift.gems}, {"Orbs", &gift.orbs},
+        const std::pair<const char*, int64_t*> amounts[] = {{"Gold", &gift.gold},
+                                                            {"Bps", &gift.bps},
+                                                            {"Gems", &gift.gems},
+                                                            {"Orbs", &gift.orbs},
                                                             {"Keys", &gift.keys}};
         for (const auto& [key, field] : amounts) *field = f.optionalInt(key, 0, 2000000000).value_or(0);
         gift.doubleSpeed = f.optionalBool("DoubleSpeed", false);

@@ -49,8 +49,10 @@ std::optional<admin::Gift> giftFromArguments(const std::vector<std::string>& arg
         return std::nullopt;
     }
     gift.day = *day;
-    const std::pair<const char*, int64_t*> amounts[] = {{"gold", &gift.gold}, {"bps", &gift.bps},
-                                                        {"gems", &gift.gems}, {"orbs", &gift.orbs},
+    const std::pair<const char*, int64_t*> amounts[] = {{"gold", &gift.gold},
+                                                        {"bps", &gift.bps},
+                                                        {"gems", &gift.gems},
+                                                        {"orbs", &gift.orbs},
                                                         {"keys", &gift.keys}};
     for (size_t i = 4; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -114,10 +116,12 @@ int runAdminCommand(const ServerSettings& settings, const std::vector<std::strin
     if (command == "set-title-data") texts.push_back({3, "VALUE", 0, settings.maxUserDataValueBytes});
     if (command == "define-statistic" || command == "reset-statistic") texts.push_back({2, "NAME", 1, 64});
     if (command == "set-gift") texts.push_back({2, "PLAYFAB_ID", 1, 128});
-    if (command == "ban" || command == "unban") texts.insert(texts.end(), {{2, "PLAYFAB_ID", 1, 128}, {3, "REASON", 0, 140}});
+    if (command == "ban" || command == "unban")
+        texts.insert(texts.end(), {{2, "PLAYFAB_ID", 1, 128}, {3, "REASON", 0, 140}});
     for (const auto& t : texts) {
         if (t.index >= args.size()) continue;
-        if (std::string problem = textProblem(t.what, args[t.index], t.minChars, t.maxChars); !problem.empty()) {
+        if (std::string problem = textProblem(t.what, args[t.index], t.minChars, t.maxChars);
+            !problem.empty()) {
             err << problem << "\n";
             return 2;
         }

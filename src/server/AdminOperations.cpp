@@ -60,8 +60,7 @@ void setBanned(SqlConnection& c, const std::string& titleId, const std::string& 
 }
 
 std::string giftAmountProblem(const std::string& what, int64_t amount) {
-    if (amount < 0 || amount > kMostGiftAmount)
-        return what + " must be a whole number from 0 to 2000000000";
+    if (amount < 0 || amount > kMostGiftAmount) return what + " must be a whole number from 0 to 2000000000";
     return {};
 }
 
@@ -87,7 +86,8 @@ void setGift(SqlConnection& c, const std::string& titleId, const Gift& gift) {
     for (const auto& [key, value] : keys) records::setTitleData(c, titleId, key, value);
 }
 
-std::optional<std::string> eventKeyValue(const std::string& key, const std::string& value, std::string& problem) {
+std::optional<std::string> eventKeyValue(const std::string& key, const std::string& value,
+                                         std::string& problem) {
     auto whole = [](const std::string& text) -> std::optional<int64_t> {
         int64_t n = 0;
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);

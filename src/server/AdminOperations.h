@@ -51,7 +51,8 @@ void setGift(SqlConnection& c, const std::string& titleId, const Gift& gift);
 // `problem` set for a key that is none of them or a value the game could not use: a date that is
 // not a midnight (the game would never find its day), a type other than 1, 2 or 3, a version
 // that is not a whole number.
-std::optional<std::string> eventKeyValue(const std::string& key, const std::string& value, std::string& problem);
+std::optional<std::string> eventKeyValue(const std::string& key, const std::string& value,
+                                         std::string& problem);
 bool looksLikeEmail(const std::string& email);
 
 }  // namespace hr::server::admin

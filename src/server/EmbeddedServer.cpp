@@ -18,7 +18,8 @@ EmbeddedServer::~EmbeddedServer() {
     stop();
 }
 
-uint16_t EmbeddedServer::start(const std::string& dataDir, const std::set<std::string>& titleIds, uint16_t port) {
+uint16_t EmbeddedServer::start(const std::string& dataDir, const std::set<std::string>& titleIds,
+                               uint16_t port) {
     stop();
     std::filesystem::create_directories(dataDir);
     ServerSettings settings;
@@ -80,7 +81,8 @@ void EmbeddedServer::keepTitleDataCurrentNow() {
 
 void EmbeddedServer::upkeepTitleData() {
     for (const auto& title : titles_)
-        server_->database().writeAndWait([&](SqlConnection& c) { seedGameTitleData(c, title, unixSecondsNow()); });
+        server_->database().writeAndWait(
+            [&](SqlConnection& c) { seedGameTitleData(c, title, unixSecondsNow()); });
 }
 
 }  // namespace hr::server

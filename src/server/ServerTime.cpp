@@ -13,7 +13,20 @@ namespace hr::server {
 namespace {
 constexpr int64_t kMachineClock = std::numeric_limits<int64_t>::min();
 std::atomic<int64_t> manualMillis{kMachineClock};
+std::atomic<int64_t> latestManualMillis{kMachineClock};  // the steady clock's reading while held
 }  // namespace
+
+double steadySecondsNow() {
+    const int64_t manual = manualMillis.load(std::memory_order_relaxed);
+    if (manual != kMachineClock) {
+        int64_t latest = latestManualMillis.load(std::memory_order_relaxed);
+        while (manual > latest && !latestManualMillis.compare_exchange_weak(latest, manual)) {
+        }
+        return static_cast<double>(std::max(manual, latest)) / 1000.0;
+    }
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 int64_t unixMillisNow() {
     const int64_t manual = manualMillis.load(std::memory_order_relaxed);
@@ -30,6 +43,7 @@ ManualServerClock::ManualServerClock(int64_t unixMillis) {
 
 ManualServerClock::~ManualServerClock() {
     manualMillis.store(kMachineClock);
+    latestManualMillis.store(kMachineClock);
 }
 
 void ManualServerClock::set(int64_t unixMillis) {

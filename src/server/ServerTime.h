@@ -3,8 +3,7 @@
 //
 // The wall clock is the machine's, unless a process holds it at a time of its own with a
 // ManualServerClock: the headless game lets simulated days pass on its embedded backend that way,
-// and tests move the backend across midnights. The steady clock (rate limits, caches) always
-// runs on real time.
+// and tests move the backend across midnights.
 
 #include <chrono>
 #include <cstdint>
@@ -14,10 +13,11 @@ namespace hr::server {
 
 int64_t unixMillisNow();
 
-// While one exists, unixMillisNow() reads the time it holds instead of the machine's clock, in
-// every thread of the process. One at a time; its destruction gives the machine's clock back.
+// While one exists, unixMillisNow() and steadySecondsNow() read the time it holds instead of the
+// machine's clocks, in every thread of the process. One at a time; its destruction gives the machine's clock
+// back.
 class ManualServerClock {
-public:
+  public:
     explicit ManualServerClock(int64_t unixMillis);
     ~ManualServerClock();
     ManualServerClock(const ManualServerClock&) = delete;
@@ -31,11 +31,10 @@ public:
 inline int64_t unixSecondsNow() {
     return unixMillisNow() / 1000;
 }
-// Seconds of the steady clock, for caches and rate limits that only compare times.
-inline double steadySecondsNow() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
+// Seconds of the steady clock, for caches and rate limits that only compare times. While a
+// ManualServerClock holds the server's time, they follow it (never going back), so that a
+// simulation's player calling at its simulated pace is limited as a real one would be.
+double steadySecondsNow();
 // "2026-12-23T12:34:56.789Z"
 std::string isoUtc(int64_t unixMillis);
 // The same written over the kIsoUtcChars characters at `out` (no NUL), for answers that build

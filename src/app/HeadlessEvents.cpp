@@ -1,0 +1,117 @@
+#include "app/HeadlessEvents.h"
+
+#include <cstdio>
+
+#include "combat/EnemyManager.h"
+#include "core/GameManager.h"
+#include "core/LoginManager.h"
+#include "platform/text/NumberText.h"
+#include "platform/ui/UiElement.h"
+#include "ui/UIManager.h"
+
+namespace hr {
+
+namespace {
+
+std::string n0(int value) {
+    return formatNumber(value, NumberForm::N0);
+}
+
+}  // namespace
+
+HeadlessEvents::Snapshot HeadlessEvents::take() {
+    Snapshot s;
+    const GameManager* g = GameManager::Instance;
+    const UIManager* ui = UIManager::Instance;
+    if (!g || !ui) return s;
+    s.seen = true;
+    s.serverTime = g->currTime;
+    s.connected = LoginManager::Instance && LoginManager::Instance->isConnectedPlayfab;
+    s.dailyOpen = ui->dailyPlayButton && ui->dailyPlayButton->activeSelf();
+    s.dailyStreak = g->dailyPlayConsecDays;
+    s.gold = g->resGold;
+    s.bps = g->resBps;
+    s.gems = g->resGems;
+    s.orbs = g->resOrbs;
+    s.keys = g->resSps;
+    s.challengeMap = ui->isPlayingChallengeMap;
+    s.challengeKills = EnemyManager::Instance ? EnemyManager::Instance->challengeKills : 0;
+    s.epicBossNextTime = g->epicBossNextTime;
+    s.epicBossesKilled = g->statEpicBossesKilled;
+    s.bountySpawned = g->bountyIsSpawned;
+    s.orcHorde = g->orcHordeActiveTime > 0;
+    s.orcHordeKills = g->statOrcHordeKills;
+    s.bossRush = ui->bossRushActive;
+    s.tournLastDate = g->tournLastDate;
+    s.tournClaimed = g->tournClaimedReward;
+    s.lastGiftDate = g->lastGiftDate;
+    return s;
+}
+
+void HeadlessEvents::add(double simulatedSeconds, const std::string& what) {
+    char when[64];
+    if (last_.serverTime != DateTime::minValue()) {
+        std::snprintf(when, sizeof when, "%s UTC", formatDateTime(last_.serverTime).substr(0, 16).c_str());
+    } else {
+        const long long s = static_cast<long long>(simulatedSeconds);
+        std::snprintf(when, sizeof when, "%lld:%02lld:%02lld played", s / 3600, s / 60 % 60, s % 60);
+    }
+    lines_.push_back(std::string(when) + "  " + what);
+}
+
+void HeadlessEvents::observe(double t) {
+    const Snapshot now = take();
+    if (!now.seen) return;
+    const Snapshot before = last_.seen ? last_ : now;
+    last_ = now;
+    const int gold = now.gold - before.gold, bps = now.bps - before.bps, gems = now.gems - before.gems;
+
+    if (now.serverTime != before.serverTime) ++timeChecks_;
+    if (before.connected && !now.connected) ++connectionsLost_;
+    if (!before.connected && now.connected) ++connectionsMade_;
+    if (now.dailyOpen && !before.dailyOpen) add(t, "daily reward open");
+    if (now.dailyStreak > before.dailyStreak) {
+        ++dailyRewards_;
+        add(t, "daily reward collected: streak " + n0(now.dailyStreak) + ", +" + n0(gold) + " gold, +" +
+                   n0(bps) + " blueprints, +" + n0(gems) + " gems");
+    }
+    if (before.challengeMap && !now.challengeMap) {
+        ++modesPlayed_;
+        add(t, "challenge map played: " + n0(before.challengeKills) + " kills, +" +
+                   n0(now.orbs - before.orbs) + " magic orbs");
+    }
+    if (now.epicBossNextTime != before.epicBossNextTime && !before.epicBossNextTime.empty()) {
+        ++modesPlayed_;
+        add(t, "epic boss summoned");
+    }
+    if (now.epicBossesKilled > before.epicBossesKilled)
+        add(t, "epic boss killed (" + n0(now.epicBossesKilled) + " in all), +" + n0(gold) + " gold, +" +
+                   n0(gems) + " gems");
+    if (now.bountySpawned && !before.bountySpawned) {
+        ++modesPlayed_;
+        add(t, "bounty boss spawned");
+    }
+    if (before.bountySpawned && !now.bountySpawned)
+        add(t, now.keys > before.keys
+                   ? "bounty boss killed: +" + n0(now.keys - before.keys) + " skill-tree keys"
+                   : std::string("bounty boss got away"));
+    if (now.orcHorde && !before.orcHorde) {
+        ++modesPlayed_;
+        orcHordeKillsAtStart_ = before.orcHordeKills;
+        add(t, "orc horde started");
+    }
+    if (before.orcHorde && !now.orcHorde)
+        add(t, "orc horde over: " + n0(now.orcHordeKills - orcHordeKillsAtStart_) + " kills");
+    if (now.bossRush != before.bossRush && now.bossRush > 0) {
+        ++modesPlayed_;
+        add(t, "boss rush on, " + n0(now.bossRush) + " waves at a time");
+    }
+    if (now.tournLastDate != before.tournLastDate && !before.tournLastDate.empty())
+        add(t, "tournament joined");
+    if (now.tournClaimed && !before.tournClaimed && !before.tournLastDate.empty())
+        add(t, "tournament reward claimed");
+    if (now.lastGiftDate != before.lastGiftDate && !before.lastGiftDate.empty())
+        add(t, "gift claimed: +" + n0(gold) + " gold, +" + n0(gems) + " gems");
+}
+
+}  // namespace hr

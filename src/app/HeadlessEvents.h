@@ -1,0 +1,59 @@
+#pragma once
+// The events of a headless run, told as they happen: each daily reward, each special mode played
+// and what it paid, tournaments and gifts, and how the game's contact with its backend went.
+// Watched from the game's state after every frame, so that whatever plays them (the auto-player
+// or a script) shows up here.
+
+#include <string>
+#include <vector>
+
+#include "platform/DateTime.h"
+
+namespace hr {
+
+class HeadlessEvents {
+  public:
+    // Compares the game with the last frame's; the lines carry the server's time once it is known.
+    void observe(double simulatedSeconds);
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    int dailyRewards() const { return dailyRewards_; }
+    int modesPlayed() const { return modesPlayed_; }
+    int timeChecksAnswered() const { return timeChecks_; }
+    int connectionsLost() const { return connectionsLost_; }
+    int connectionsMade() const { return connectionsMade_; }
+
+  private:
+    struct Snapshot {
+        bool seen = false;
+        DateTime serverTime;
+        bool connected = false;
+        bool dailyOpen = false;
+        int dailyStreak = 0;
+        int gold = 0, bps = 0, gems = 0, orbs = 0, keys = 0;
+        bool challengeMap = false;
+        int challengeKills = 0;
+        std::string epicBossNextTime;
+        int epicBossesKilled = 0;
+        bool bountySpawned = false;
+        bool orcHorde = false;
+        int orcHordeKills = 0;
+        int bossRush = 0;
+        std::string tournLastDate;
+        bool tournClaimed = false;
+        std::string lastGiftDate;
+    };
+    static Snapshot take();
+    void add(double simulatedSeconds, const std::string& what);
+
+    Snapshot last_;
+    int orcHordeKillsAtStart_ = 0;
+    std::vector<std::string> lines_;
+    int dailyRewards_ = 0;
+    int modesPlayed_ = 0;
+    int timeChecks_ = 0;
+    int connectionsLost_ = 0;
+    int connectionsMade_ = 0;
+};
+
+}  // namespace hr
