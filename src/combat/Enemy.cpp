@@ -14,6 +14,7 @@
 #include "platform/scene/Animator.h"
 #include "platform/scene/GameObject.h"
 #include "platform/text/NumberText.h"
+#include "platform/ui/UiElement.h"
 #include "rewards/SendMsgAndroidUtil.h"
 #include "ui/EnemyOverlay.h"
 #include "ui/SoundManager.h"
@@ -380,7 +381,9 @@ void Enemy::defeatPlayer() {
     for (Enemy* e : EnemyManager::Instance->listCurrEnemies) e->makeGoIdle();
     if (SoundManager::Instance) SoundManager::Instance->playEvilLaugh();
 
-    if (ui && ui->isPlayingChallengeMap) {
+    // Inside the challenge map a monster through ends the mode, never the regular run; a second
+    // one through before the result panel pauses the field changes nothing.
+    if (ui && (ui->isPlayingChallengeMap || shown(ui->challengeMapDefeatPanel) || ui->isEndingChallengeMap)) {
         ui->endChallengeMap();
         return;
     }

@@ -72,6 +72,15 @@ void EnemyManager::removeFromPlay(Enemy* enemy) {
     listCurrEnemies.erase(std::remove(listCurrEnemies.begin(), listCurrEnemies.end(), enemy), listCurrEnemies.end());
 }
 
+void EnemyManager::destroyAllEnemies() {
+    while (!listCurrEnemies.empty()) {
+        Enemy* e = listCurrEnemies.back();
+        listCurrEnemies.pop_back();
+        e->currHp = 0;
+        scene().destroy(e->gameObject);
+    }
+}
+
 float EnemyManager::getSpawnWaitTime() const {
     const GameManager& g = *GameManager::Instance;
     float gap = g.settingsSpeedyWaves ? Random::range(0.15f, 0.75f) : Random::range(0.25f, 2.0f);

@@ -53,6 +53,8 @@ public:
     Enemy* spawnEnemy(const Enemy& enemyTemplate, float startDelay);
     // Takes `enemy` off the live list (it died or left the field).
     void removeFromPlay(Enemy* enemy);
+    // Takes every live enemy off the field at once, the last spawned first, and destroys it.
+    void destroyAllEnemies();
     // The path list of map `mapNum` (0 dungeon ... 4 desert), or null for any other number.
     const std::vector<Vec3>* pathOfMap(int mapNum) const;
 

@@ -21,15 +21,7 @@ namespace hr {
 namespace {
 
 
-void removeAllEnemies() {
-    auto& list = EnemyManager::Instance->listCurrEnemies;
-    while (!list.empty()) {
-        Enemy* e = list.back();
-        list.pop_back();
-        e->currHp = 0;
-        e->scene().destroy(e->gameObject);
-    }
-}
+void removeAllEnemies() { EnemyManager::Instance->destroyAllEnemies(); }
 
 void playPrestigeSound() {
     if (SoundManager::Instance) SoundManager::Instance->playPrestige();

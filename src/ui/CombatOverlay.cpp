@@ -267,6 +267,9 @@ void buildCombatOverlay(Scene& s) {
     caption->title = "新的最高波数!";
     caption->detail = &ui.highestWavePanelText;
     caption->detailSuffix = " 蓝图";
+    ui.orcHordeIncomingPanel = makeBanner(s, "Orc Horde Incoming", overlay, "兽人部落 来袭!", {640, 200, 0}, false);
+    ui.epicBossIncomingPanel = makeBanner(s, "Epic Boss Incoming", overlay, "史诗Boss 来袭!", {640, 200, 0}, false);
+    ui.bountyBossIncomingPanel = makeBanner(s, "Bounty Boss Incoming", overlay, "赏金Boss 来袭!", {640, 200, 0}, false);
     ui.wave50MilestonePanel = makeBanner(s, "Wave 50 Milestone", overlay, "里程碑!", {640, 250, 0}, false);
     ui.exoticSkillMelee = makeBanner(s, "Exotic Skill Melee", overlay, "释放野兽!", {640, 300, 0}, false);
     ui.exoticSkillRange = makeBanner(s, "Exotic Skill Range", overlay, "炼金术士!", {640, 300, 0}, false);

@@ -13,6 +13,7 @@
 #include "platform/ui/UiElementLink.h"
 #include "platform/ui/UiLoader.h"
 #include "platform/scene/Scene.h"
+#include "modes/ModeScreens.h"
 #include "progression/ResearchPanel.h"
 #include "rewards/RewardScreens.h"
 #include "ui/DefeatPanel.h"
@@ -142,6 +143,7 @@ void buildGameScreens(Scene& scene) {
     bindHud(ui, addScreen(*canvas, "hud.json"), canvas->handlers);
     bindRewardButtons(*canvas);
     bindSkillBar(ui, addScreen(*canvas, "skillbar.json"), canvas->handlers);
+    bindModeScreens(scene, *canvas);
     scene.createObject("Gift Panel")
         ->addComponent<GiftPanel>()
         ->bindScreen(addScreen(*canvas, GiftPanel::layoutFile), canvas->handlers);

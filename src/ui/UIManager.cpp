@@ -35,13 +35,7 @@ GameObject* UIManager::getPoolObject(const std::vector<GameObject*>& poolList) {
     return nullptr;
 }
 
-void UIManager::updateBossRushButton() {
-    GameManager* g = GameManager::Instance;
-    if (g && bossRushActive != 0 && g->onWaveNum >= g->maxBossRushWave) bossRushActive = 0;
-}
-
 void UIManager::checkForNewArtifact() {}
-void UIManager::endChallengeMap() {}
 void UIManager::doTutorial() {
     if (Tutorial::Instance) Tutorial::Instance->doTutorial();
 }

@@ -169,9 +169,31 @@ public:
     // The gold, gem and blueprint counters; run after every change of them.
     void updateResourcePanel();
     // Screen refreshes; the full screens fill these in.
-    void updateBossRushButton();
     void checkForNewArtifact();
+
+    // ---- The special modes (src/modes) ----
+    // The boss-rush icon: switches boss rush off at its limit, then shows whether it is on.
+    void updateBossRushButton();
+    void clickedOpenBossRushPanel();
+    void clickedOpenOrcHordePanel();
+    void clickedPlayOrcHordeButton();
+    void clickedOpenChallengeMapPanel();
+    // Into the challenge map: the fade, then doChallengeMap 5 s later.
+    void clickedPlayChallengeMap();
+    void clickedChallengeMapStartButton();
+    // A monster reached the end of its path: the payout and the result panel.
     void endChallengeMap();
+    // Out of the result panel: the fade, then reallyEndChallengeMap 5 s later.
+    void clickedContinueChallengeMap();
+    void clickedBountyButton();
+    void clickedBountySpawn();
+    void clickedBountyBuySpawns();
+    UiText* bossRushText = nullptr;
+    UiImage* bossRushImage1 = nullptr;
+    GameObject* orcHordeIncomingPanel = nullptr;
+    GameObject* epicBossIncomingPanel = nullptr;
+    GameObject* bountyBossIncomingPanel = nullptr;
+    UiElement* challengeMapStartButton = nullptr;
 
     // ---- The tutorial (its screen is Tutorial) ----
     // Shows what step DataManager::onTutNum asks for; the actions the tutorial waits for advance

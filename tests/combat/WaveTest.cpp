@@ -212,6 +212,8 @@ TEST_F(StreamTest, NoThirtyFirstChallengeMonsterAndEachIsStronger) {
     ui().challengeMapReadyToSpawn = true;
     enemies().challengeEnemyHp = 1000;
     game().statHighestWave = 100;
+    // Monsters that barely walk: one through would end the mode.
+    game().settings2xSpeed = 0.01f;
     run(10.5f);
     EXPECT_EQ(enemies().challengeMapEnemyCount, 30);
     EXPECT_EQ(enemies().listCurrEnemies.size(), 30u);
