@@ -91,6 +91,7 @@ TEST_F(EpicBossTest, ABossSummonedWithATenthOfItsHealthKeepsItAndItsKillBringsTh
     EXPECT_EQ(game().epicBossHp, maxHp * 0.1 - 1000);
 
     game().epicBossNextTime = "";
+    connect(true);  // the summon's time check found no backend here
     press("epicBossImage");
     press("epicBossSummonButton");
     boss = liveBoss();
@@ -105,6 +106,7 @@ TEST_F(EpicBossTest, ABossSummonedWithATenthOfItsHealthKeepsItAndItsKillBringsTh
     EXPECT_TRUE(shown(ui().chestDropHuge));
 
     game().epicBossNextTime = "";
+    connect(true);  // the summon's time check found no backend here
     press("epicBossImage");
     EXPECT_EQ(textOf("epicBossName"), "Blue Crystal Keeper");
     EXPECT_FLOAT_EQ(element<UiSlider>("epicBossHpSlider").value, 1.0f);

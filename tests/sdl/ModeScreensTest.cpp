@@ -76,7 +76,7 @@ TEST_F(ModeScreens, TheModeButtonsStandClearOfTheOtherPanels) {
     shootBoth("mode-buttons", "modeButtons");
 
     const UiRect bar = element("modeButtonList").rect();
-    for (const char* other : {"resourcePanel", "wavePanel", "skillButtonList", "tut1MainMenuButtonParent"}) {
+    for (const char* other : {"resourcePanel", "wavePanel", "skillButtonList", "tut1MainMenuButtonParent", "giftButton"}) {
         const UiRect r = element(other).rect();
         const bool overlap = bar.x < r.x + r.width && r.x < bar.x + bar.width && bar.y < r.y + r.height &&
                              r.y < bar.y + bar.height;
