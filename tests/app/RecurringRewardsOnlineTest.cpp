@@ -2,38 +2,18 @@
 // gold needs five minutes away on the server's clock, and the daily reward opens at the server's
 // midnight, continuing the streak on days in a row and starting it again after a missed day.
 
-#include "app/OnlineGame.h"
-#include "core/GameManager.h"
+#include "app/HeldClockGame.h"
 #include "platform/Show.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiWidgets.h"
 #include "rewards/RewardAmounts.h"
-#include "server/ServerTime.h"
-#include "ui/UIManager.h"
 
 namespace hr {
 namespace {
 
-int64_t utcMillis(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return DateTime::fromCivil(year, month, day, hour, minute, second)->unixSeconds() * 1000;
-}
-
-class RecurringRewardsOnline : public OnlineGameTest {
+class RecurringRewardsOnline : public HeldClockGameTest {
   protected:
-    void startPlaying() {
-        keepReturningPlayersSave();
-        launch();
-        ASSERT_TRUE(framesUntilScene("GameScene"));
-        frame();
-        ASSERT_TRUE(settle());
-        ASSERT_TRUE(login().isConnectedPlayfab);
-        show(ui().eulaPanel, false);
-    }
-    void timeCheck() {
-        game().checkTimes();
-        ASSERT_TRUE(settle());
-    }
     UiCanvas& canvas() { return *scenes->activeScene()->findComponent<UiCanvas>(); }
     void press(std::string_view name) {
         UiElement* e = canvas().find(name);
@@ -53,10 +33,6 @@ class RecurringRewardsOnline : public OnlineGameTest {
         press("dailyPlayCollectButton");
         return streak;
     }
-    GameManager& game() { return *GameManager::Instance; }
-    UIManager& ui() { return *UIManager::Instance; }
-
-    server::ManualServerClock clock{utcMillis(2026, 12, 24, 10)};
 };
 
 TEST_F(RecurringRewardsOnline, OfflineGoldIsPaidForFiveMinutesAwayOnTheServersClockNotForLess) {

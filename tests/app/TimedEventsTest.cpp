@@ -4,8 +4,7 @@
 
 #include <sstream>
 
-#include "app/OnlineGame.h"
-#include "core/GameManager.h"
+#include "app/HeldClockGame.h"
 #include "platform/Log.h"
 #include "platform/Show.h"
 #include "platform/scene/Scene.h"
@@ -21,10 +20,6 @@
 namespace hr {
 namespace {
 
-int64_t utcMillis(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return DateTime::fromCivil(year, month, day, hour, minute, second)->unixSeconds() * 1000;
-}
-
 // The look of one mode button, on elements of the test's own (the HUD that shows them is
 // another screen's business).
 struct ButtonElements {
@@ -38,11 +33,11 @@ struct ButtonElements {
     }
 };
 
-class TimedEventsTest : public OnlineGameTest {
+class TimedEventsTest : public HeldClockGameTest {
   protected:
     void TearDown() override {
         for (ModeButton* b : modeButtons()) *b = ModeButton{};
-        OnlineGameTest::TearDown();
+        HeldClockGameTest::TearDown();
     }
 
     static std::array<ModeButton*, 4> modeButtons() {
@@ -50,24 +45,13 @@ class TimedEventsTest : public OnlineGameTest {
         return {&m.challengeMap, &m.epicBoss, &m.bounty, &m.tournament};
     }
 
-    // A returning player (highest wave 512: every mode open) in the game scene, connected.
+    // Playing, with the mode buttons and the daily-play button on elements of the test's own
+    // when no screen gave them any.
     void startPlaying() {
-        keepReturningPlayersSave();
-        launch();
-        ASSERT_TRUE(framesUntilScene("GameScene"));
-        frame();
-        ASSERT_TRUE(settle());
-        ASSERT_TRUE(login().isConnectedPlayfab);
+        HeldClockGameTest::startPlaying();
         for (size_t i = 0; i < modeButtons().size(); ++i) elements[i].attach(*modeButtons()[i]);
         if (!ui().dailyPlayButton) ui().dailyPlayButton = &dailyPlayButton;
         show(ui().dailyPlayButton, false);
-        show(ui().eulaPanel, false);  // agreed long ago
-    }
-
-    // One time check and everything it asks the backend, answered.
-    void timeCheck() {
-        game().checkTimes();
-        ASSERT_TRUE(settle());
     }
 
     // `heroes-road-server admin ...` on the game's own backend, as an operator runs it.
@@ -80,12 +64,8 @@ class TimedEventsTest : public OnlineGameTest {
         ASSERT_EQ(server::runAdminCommand(backend, args, in, out, err), 0) << err.str();
     }
 
-    GameManager& game() { return *GameManager::Instance; }
-    UIManager& ui() { return *UIManager::Instance; }
     std::string caption(const ModeButton& b) { return b.caption(); }
 
-    // Thursday, 10:00 UTC.
-    server::ManualServerClock clock{utcMillis(2026, 12, 24, 10)};
     std::array<ButtonElements, 4> elements;
     UiPanel dailyPlayButton;
 };
@@ -222,6 +202,43 @@ TEST_F(TimedEventsTest, ATournamentDayNeedsATournamentDateAtMidnight) {
         EXPECT_EQ(game().tournActive, c.status == 2);
         EXPECT_EQ(caption(ModeButtons::instance().tournament), c.shown);
     }
+}
+
+TEST_F(TimedEventsTest, TitleDataTheGameCannotUseIsLeftAsItWas) {
+    startPlaying();
+    timeCheck();
+    const int type = game().tournOnType;
+    admin({"set-title-data", "TournamentType", "2.5"});
+    admin({"set-title-data", "OnVersionNum", "3"});
+    LogCapture log;
+    timeCheck();
+    EXPECT_EQ(game().tournOnType, type);
+    EXPECT_TRUE(log.containsError("拒绝强制更新"));  // and nothing else comes of it
+    EXPECT_TRUE(login().isConnectedPlayfab);
+}
+
+TEST_F(TimedEventsTest, TitleDataRefusedAfterTheTimeOnlyTakesTheTournamentAway) {
+    startPlaying();
+    timeCheck();
+    ASSERT_EQ(game().bountyStatus, 3);
+    // The player's calls are spent (the backend's clock stands still, so none come back), then
+    // one comes back: the time check's first call passes, its title data is refused.
+    BackendClient& client = online->client();
+    for (bool refused = false; !refused;) {
+        Answer<GetTimeResult> time;
+        client.GetTime({}, time.onResult(), time.onError());
+        ASSERT_TRUE(settle());
+        refused = time.failed;
+    }
+    clock.advance(150);
+    LogCapture log;
+    timeCheck();
+    EXPECT_TRUE(log.contains("server time: 2026-12-24 10:00:00"));
+    EXPECT_TRUE(log.containsError("error getting tournament data"));
+    EXPECT_EQ(game().tournStatus, 4);
+    EXPECT_EQ(caption(ModeButtons::instance().tournament), "暂无");
+    EXPECT_TRUE(login().isConnectedPlayfab);
+    EXPECT_EQ(game().bountyStatus, 3);  // the rest stands as the last title data left it
 }
 
 TEST_F(TimedEventsTest, AnUnreachableBackendSwitchesTheTimedFeaturesOffUntilItIsBack) {
