@@ -42,6 +42,23 @@ bool isAuthenticationFailure(int code) {
            code == BackendError::AuthTokenExpired;
 }
 
+constexpr const char* kPlayingDeviceCopy =
+    "无法连接到服务器，正在使用本浏览器中保存的进度。\n服务器恢复后，进度会自动上传。";
+constexpr const char* kServerCopyAhead =
+    "服务器上的存档比本浏览器中的更新。\n本次进度只保存在本浏览器中；重新载入页面时，将继续游戏时间更长的存档。";
+
+std::string userDataIn(const GetUserDataResult& result) {
+    auto saved = result.Data.find(DataManager::userDataKey);
+    return saved == result.Data.end() ? std::string() : saved->second.Value;
+}
+
+// Whose copy of the save the device store keeps for the player now logging in.
+std::string deviceCopyKeyFor(const LoginManager* login) {
+    if (!login || !login->onWebPortal()) return DataManager::userDataKey;
+    return std::string(DataManager::userDataKey) + ":" +
+           (login->PlayerLoggedIntoKongregate ? login->KongregateUserId : LoginManager::guestUserId);
+}
+
 void setLoadingBar(float progress, const char* text = nullptr) {
     LoginManager* login = LoginManager::Instance;
     if (!login) return;
@@ -119,15 +136,19 @@ void DataManager::saveData(bool forceSave) {
     const std::string text = saveText();
 
     LoginManager* login = LoginManager::Instance;
-    if (login && login->isConnectedPlayfab)
-        sendToBackend(text);
-    else if (login)
+    if (login && login->isConnectedPlayfab) {
+        if (savesReachServer())
+            sendToBackend(text);
+        else
+            Log::info("the server's copy is not written over: it is unchecked or ahead");
+    } else if (login) {
         login->loginToPlayFab();
+    }
 
     Log::info("saved data (local)");
     // Without a device store (some tests and benchmarks) the save stays in the record only.
     if (PreferencesStore* store = PreferencesStore::Instance) {
-        store->setString(userDataKey, text);
+        store->setString(deviceCopyKey_, text);
         // A failed write stays in memory and is tried again here at every save; the data
         // folder's notice tells the player while writes fail.
         // An autosave's flush must not hold up the frame; a forced save is one the game cannot
@@ -206,17 +227,31 @@ void DataManager::loadData() {
     loadUnderWay_ = true;
     setLoadingBar(0.15f, "正在检索用户数据 ...");
     const LoginManager* login = LoginManager::Instance;
-    if (login && login->onWebPortal()) {
-        loadFromBackend(login->playFabID);
+    deviceCopyKey_ = deviceCopyKeyFor(login);
+    if (login && login->onWebPortal() && login->PlayerLoggedIntoKongregate) {
+        if (login->isConnectedPlayfab)
+            loadFromBackend(login->playFabID);
+        else
+            playDeviceCopyWithoutServer();
         return;
     }
+    // Every other build, and a portal guest, whose save never leaves the browser.
     PreferencesStore* store = PreferencesStore::Instance;
-    const std::string text = store ? store->getString(userDataKey) : std::string();
+    const std::string text = store ? store->getString(deviceCopyKey_) : std::string();
     Log::info("loaded data (local)");
     applyLoadedText(text, SaveSource::DeviceStore);
 }
 
-// The web portal keeps the player's save on the backend only.
+std::optional<int64_t> DataManager::timePlayedIn(std::string_view saveText) {
+    if (saveText.empty()) return std::nullopt;
+    DataManager record;
+    std::string whyNot;
+    if (!record.loadSaveText(saveText, &whyNot)) return std::nullopt;
+    const auto game = parseFlatJsonObject(record.GameManagerData, &whyNot);
+    const FlatJsonValue* played = game ? game->find("statTimePlayed") : nullptr;
+    return played && played->kind == FlatJsonValue::Kind::Integer ? played->integer : 0;
+}
+
 void DataManager::loadFromBackend(const std::string& playFabId) {
     BackendClient* client = BackendClient::Instance;
     if (!client) {
@@ -230,18 +265,85 @@ void DataManager::loadFromBackend(const std::string& playFabId) {
     client->GetUserData(
         request,
         [](const GetUserDataResult& result) {
-            DataManager* self = Instance;
-            if (!self) return;
+            if (!Instance) return;
             Log::info("loaded data (server)");
-            auto saved = result.Data.find(userDataKey);
-            self->applyLoadedText(saved == result.Data.end() ? std::string() : saved->second.Value,
-                                  SaveSource::Backend);
+            Instance->playNewerCopy(userDataIn(result));
         },
         [](const BackendError& error) {
             Log::error("failed load (server)");
             Log::error(error.report());
-            if (Instance) Instance->failedBackendLoad();
+            if (!Instance) return;
+            if (!error.unreachable()) return Instance->failedBackendLoad();
+            // Logged in but unread: the next save logs in again, and that login reads it.
+            if (LoginManager* login = LoginManager::Instance) login->isConnectedPlayfab = false;
+            Instance->playDeviceCopyWithoutServer();
         });
+}
+
+void DataManager::playNewerCopy(const std::string& serverText) {
+    PreferencesStore* store = PreferencesStore::Instance;
+    const std::string deviceText = store ? store->getString(deviceCopyKey_) : std::string();
+    const auto server = timePlayedIn(serverText);
+    const auto device = timePlayedIn(deviceText);
+    serverCopy_ = ServerCopy::Behind;
+    // Equal copies are the usual case: the last save reached both.
+    if (device && (!server || *device > *server)) {
+        Log::info("the device copy has more time played (" + std::to_string(*device) + "s) than the server's (" +
+                  (server ? std::to_string(*server) + "s" : std::string("none")) +
+                  "): playing from it, and the next save brings it to the server");
+        applyLoadedText(deviceText, SaveSource::DeviceStore);
+        return;
+    }
+    applyLoadedText(serverText, SaveSource::Backend);
+}
+
+void DataManager::playDeviceCopyWithoutServer() {
+    PreferencesStore* store = PreferencesStore::Instance;
+    const std::string text = store ? store->getString(deviceCopyKey_) : std::string();
+    // Without a readable copy there is nothing to play that a later save could not overwrite
+    // the backend's progress with.
+    if (!timePlayedIn(text)) return failedBackendLoad();
+    Log::info("loaded data (local)");
+    Log::info("the server cannot be reached: playing from the device copy");
+    serverCopy_ = ServerCopy::Unchecked;
+    saveSourceMessage = kPlayingDeviceCopy;
+    applyLoadedText(text, SaveSource::DeviceStore);
+}
+
+void DataManager::checkServerCopy() {
+    if (serverCopy_ == ServerCopy::Ahead) return;  // stays so until the next start compares again
+    serverCopy_ = ServerCopy::Unchecked;
+    BackendClient* client = BackendClient::Instance;
+    const LoginManager* login = LoginManager::Instance;
+    if (!client || !login) return;
+    GetUserDataRequest request;
+    request.PlayFabId = login->playFabID;
+    client->GetUserData(
+        request,
+        [](const GetUserDataResult& result) {
+            if (Instance) Instance->compareWithServerCopy(userDataIn(result));
+        },
+        [](const BackendError& error) {
+            Log::error("failed load (server)");
+            Log::error(error.report());
+            // Unread, it stays unwritten: the next save logs in again and reads it then.
+            if (LoginManager* current = LoginManager::Instance) current->isConnectedPlayfab = false;
+        });
+}
+
+void DataManager::compareWithServerCopy(const std::string& serverText) {
+    const auto server = timePlayedIn(serverText);
+    const int64_t inPlay = GameManager::Instance ? GameManager::Instance->statTimePlayed : 0;
+    if (server && *server > inPlay) {
+        Log::error("the server's copy has more time played (" + std::to_string(*server) +
+                   "s) than the game in play (" + std::to_string(inPlay) + "s): it is not written over");
+        serverCopy_ = ServerCopy::Ahead;
+        saveSourceMessage = kServerCopyAhead;
+        return;
+    }
+    Log::info("the server's copy is not ahead of the game in play: saving to it again");
+    serverCopy_ = ServerCopy::Behind;
+    saveData(true);
 }
 
 void DataManager::failedBackendLoad() {
@@ -307,7 +409,7 @@ void DataManager::setAsideUnreadableSave(const std::string& text, const std::str
         unreadableSaveMessage += "\n原存档已保留为 " + kept->filename().string();
         // Its copy is safe; the store no longer offers it, so the next start does not stumble again.
         if (source == SaveSource::DeviceStore) {
-            store->deleteKey(userDataKey);
+            store->deleteKey(deviceCopyKey_);
             store->save();
         }
     } else {

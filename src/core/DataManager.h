@@ -3,8 +3,16 @@
 // the device store and, when connected, in the backend's user data; reads the device copy at
 // start and loads the first scene; and runs the save clock that limits how often the game saves.
 // It lives in the start scene and survives every scene change; a second copy destroys itself.
+//
+// The web portal reads the backend's copy, and keeps one device copy per portal player (and one
+// for a guest) in the browser. Of the two copies the one with more time played is the newer:
+// at start it is the one played; a backend that cannot be reached plays the browser's copy; and
+// after a reconnection the game in play is written to the backend only when the backend's copy
+// did not go further meanwhile (another browser played on).
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +71,9 @@ public:
     // When the device copy could not be read: what the data folder's notice tells the player
     // (it takes the text when it shows it). Empty otherwise.
     std::string unreadableSaveMessage;
+    // On the web portal, where the save played comes from when that is not the backend, for the
+    // same notice. Empty otherwise.
+    std::string saveSourceMessage;
 
     // The record's fields in save order, and hero slot `index`'s text.
     static std::span<const RecordField<DataManager>> persistentFields();
@@ -78,6 +89,9 @@ public:
     // save record, or holds an inner record that is not a JSON object, changes nothing: false,
     // with the reason in `whyNot`.
     bool loadSaveText(std::string_view text, std::string* whyNot);
+    // The game time played (statTimePlayed) in a save text: nothing when it is empty or cannot
+    // be read; how the web portal tells the newer of two copies.
+    static std::optional<int64_t> timePlayedIn(std::string_view saveText);
 
     void awake() override;
     void update() override;
@@ -94,16 +108,36 @@ public:
     // the loading bar.
     void loadScene();
     void updatePlayfabDisplayName(const std::string& name);
+    // Web portal, after a reconnection inside the game: reads the backend's copy and lets saves
+    // reach it again unless it has more time played than the game in play.
+    void checkServerCopy();
+    // Saves reach the backend (when connected): false while the backend's copy is unchecked or
+    // ahead of the game in play.
+    bool savesReachServer() const { return serverCopy_ == ServerCopy::Behind; }
+    // The device store's key of this player's copy: "UserData", or on the web portal one key per
+    // portal player, "UserData:" and their portal id ("0" for a guest). Fixed when the save is read.
+    const std::string& deviceCopyKey() const { return deviceCopyKey_; }
 
     // "Gold: 1,234 // BPs: 56 // Gems: 7"
     static std::string resourcesSummary(const GameManager& game);
 
 private:
     enum class SaveSource { DeviceStore, Backend };
+    // What the backend's copy is to the game in play.
+    enum class ServerCopy {
+        Behind,     // not ahead (or never read, off the web portal): saves write over it
+        Unchecked,  // not read since the connection was lost
+        Ahead,      // more time played: left alone until the next start compares again
+    };
 
     void fillRecord();
     void sendToBackend(const std::string& text);
     void loadFromBackend(const std::string& playFabId);
+    // The newer of the backend's copy and this player's device copy.
+    void playNewerCopy(const std::string& serverText);
+    // The backend cannot be reached at start: the device copy, or the connection panel without one.
+    void playDeviceCopyWithoutServer();
+    void compareWithServerCopy(const std::string& serverText);
     void failedBackendLoad();
     void applyLoadedText(const std::string& text, SaveSource source);
     void setAsideUnreadableSave(const std::string& text, const std::string& why, SaveSource source);
@@ -114,6 +148,8 @@ private:
     // the next one.
     mutable QuotedTexts quotedRecords_;
     bool loadUnderWay_ = false;
+    ServerCopy serverCopy_ = ServerCopy::Behind;
+    std::string deviceCopyKey_ = userDataKey;
     std::string sceneToLoad_;
     int64_t loadRequestedFrame_ = 0;
     std::shared_ptr<SceneLoad> sceneLoad_;

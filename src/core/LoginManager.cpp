@@ -69,10 +69,10 @@ void LoginManager::loginToPlayFab() {
     // copy of the save, and later asks (an autosave's) are nothing to report.
     // The machine's identity is still read or made at the start, so that a data folder that
     // cannot keep it is told now rather than at the first start with a backend.
-    if (settings.offline) {
+    if (settings.offline && !onWebPortal()) {
         if (!atStart()) return;
         if (settings.platform() == LoginPlatform::Device) readDeviceId();
-        startOffline();
+        startOffline(true);
         return;
     }
     Log::info("logging into playfab...");
@@ -159,7 +159,7 @@ void LoginManager::OnKongregateUserInfo(const std::string& userInfo) {
     KongregateUserId = std::move(userId);
     KongregateUsername = std::move(userName);
     AuthToken = std::move(ticket);
-    // A guest cannot keep a save on the backend: the game does not start until they log in.
+    // A guest has no backend account: the game starts once they choose to play as a guest.
     if (KongregateUsername == guestUserName || KongregateUserId == guestUserId) {
         show(kongGuestPanel, true);
         return;
@@ -172,6 +172,13 @@ void LoginManager::OnKongregateUserInfo(const std::string& userInfo) {
     show(kongGuestPanel, false);
     PlayerLoggedIntoKongregate = true;
     sendPortalLogin();
+}
+
+void LoginManager::playAsGuest() {
+    if (PlayerLoggedIntoKongregate) return;  // the portal has named the player since
+    show(kongGuestPanel, false);
+    Log::info("playing as a portal guest");
+    if (atStart() && DataManager::Instance) DataManager::Instance->loadData();
 }
 
 // ---- Answers ----
@@ -191,8 +198,14 @@ void LoginManager::OnLoginSuccess(const LoginResult& result) {
             data->updatePlayfabDisplayName(PlayerLoggedIntoKongregate ? KongregateUsername
                                                                       : newPlayerDisplayName);
     }
-    // A reconnection inside the game scene loads nothing.
-    if (atStart() && DataManager::Instance) DataManager::Instance->loadData();
+    DataManager* data = DataManager::Instance;
+    if (!data) return;
+    // A reconnection inside the game scene loads nothing; on the web portal it first looks
+    // whether the backend's copy went ahead of the game in play meanwhile.
+    if (atStart())
+        data->loadData();
+    else if (onWebPortal())
+        data->checkServerCopy();
 }
 
 void LoginManager::OnLoginFailure(const BackendError& error) {
@@ -200,12 +213,12 @@ void LoginManager::OnLoginFailure(const BackendError& error) {
     Log::error(error.report());
     isConnectedPlayfab = false;
     // Inside the game scene the game goes on offline.
-    if (atStart()) startOffline();
+    if (atStart()) startOffline(error.unreachable());
 }
 
-void LoginManager::startOffline() {
-    // The portal's save lives on the backend only: without it the game cannot start.
-    if (onWebPortal()) {
+void LoginManager::startOffline(bool unreachable) {
+    // A refused portal login is not a lost connection: the browser's copy is for the latter.
+    if (onWebPortal() && !unreachable) {
         show(playfabPanel, true);
         return;
     }

@@ -5,8 +5,12 @@
 // The login follows the platform the settings choose (LoginSettings): on this desktop build the
 // machine's device id, the portal's identity for the web-portal build, or the development e-mail
 // login. Attempts come at most once every 30 seconds; a login at start that fails plays offline
-// from the device copy of the save (the web portal, whose save lives on the backend, cannot).
-// Offline (no backend at all) it never attempts one.
+// from the device copy of the save. The web portal's save lives on the backend: there a refused
+// login stops at the connection panel, and a backend that cannot be reached plays from the
+// browser's copy when it has one. A portal guest has no backend account: the guest panel invites
+// them to log in to the portal, or to play on the browser's copy alone.
+// Offline (no backend at all) it never attempts one, but on the web portal, where the attempt is
+// what reads the portal's identity.
 
 #include <string>
 
@@ -40,8 +44,8 @@ public:
     bool newAccount = false;          // the last login created a new backend account
 
     // The start screen's panels, while the start screen exists (it links and unlinks them).
-    UiElement* kongGuestPanel = nullptr;  // a portal guest must log in to the portal first
-    UiElement* playfabPanel = nullptr;    // the backend cannot be reached: the game cannot start
+    UiElement* kongGuestPanel = nullptr;  // a portal guest: log in to the portal, or play as a guest
+    UiElement* playfabPanel = nullptr;    // no backend and no copy of the save: the game cannot start
 
     // The start scene's loading bar: the start screen shows these.
     float loadingProgress = 0.0f;  // 0 to 1
@@ -60,6 +64,9 @@ public:
     // The portal login: a guest gets the guest panel; anyone else is logged in to the backend.
     void OnKongregateUserInfo(const std::string& userInfo);
     void loginKongButton() {}
+    // The guest panel's choice to play without a portal login: from the browser's own copy of the
+    // save, never sent to the backend.
+    void playAsGuest();
     void OnLoginSuccess(const LoginResult& result);
     // The backend refused a login or could not be reached.
     void OnLoginFailure(const BackendError& error);
@@ -74,9 +81,9 @@ private:
     void loginByTestEmail();
     // The login in answer to which the game chooses its first scene is the one at start.
     bool atStart() const;
-    // The start without a backend: the device copy of the save, or the web portal's notice that
-    // it cannot start without one.
-    void startOffline();
+    // The start without a backend: the device copy of the save. On the web portal a login the
+    // backend refused (`unreachable` false) shows the connection panel instead.
+    void startOffline(bool unreachable);
     // Fails as an unreachable backend does, for a login that cannot even be sent.
     void failWithoutSending(const char* operation, const std::string& why);
 

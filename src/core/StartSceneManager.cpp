@@ -8,6 +8,9 @@
 namespace hr {
 
 void StartSceneManager::bindScreen(UiElement& screen, UiHandlers& handlers) {
+    handlers.add("clickedPlayAsGuest", [](const std::string&) {
+        if (LoginManager* login = LoginManager::Instance) login->playAsGuest();
+    });
     UiBinder binder(screen, handlers);
     loadingPanel = binder.bind<UiElement>("loadingPanel");
     loadingSlider = binder.bind<UiSlider>("loadingSlider");

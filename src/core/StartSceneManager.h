@@ -1,7 +1,7 @@
 #pragma once
 // The start scene's screen: it begins the login before the scene's first frame, shows the
 // loading bar and its text as the login and save managers move them, and holds the start-up
-// panels (no backend connection, portal guest).
+// panels (no backend connection, portal guest: its button plays as a guest).
 
 #include "platform/scene/Component.h"
 
@@ -20,8 +20,8 @@ public:
     UiElement* loadingPanel = nullptr;
     UiSlider* loadingSlider = nullptr;
     UiText* loadingText = nullptr;
-    UiElement* playfabPanel = nullptr;    // the backend cannot be reached: the game cannot start
-    UiElement* kongGuestPanel = nullptr;  // a portal guest must log in to the portal first
+    UiElement* playfabPanel = nullptr;    // no backend and no copy of the save: the game cannot start
+    UiElement* kongGuestPanel = nullptr;  // a portal guest: log in to the portal, or play as a guest
 
     StartSceneManager() { Instance = this; }
     ~StartSceneManager() override {

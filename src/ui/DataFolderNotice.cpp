@@ -66,8 +66,10 @@ void DataFolderNotice::showNext() {
 void DataFolderNotice::update() {
     if (quitWhenRead_) return;  // the folder is not this game's: nothing else is going on
 
-    if (DataManager* data = DataManager::Instance; data && !data->unreadableSaveMessage.empty())
-        add(std::exchange(data->unreadableSaveMessage, {}));
+    if (DataManager* data = DataManager::Instance) {
+        if (!data->unreadableSaveMessage.empty()) add(std::exchange(data->unreadableSaveMessage, {}));
+        if (!data->saveSourceMessage.empty()) add(std::exchange(data->saveSourceMessage, {}));
+    }
 
     PreferencesStore* store = PreferencesStore::Instance;
     if (store && store->startedEmptyFromDamage() && !toldStoreDamage_) {

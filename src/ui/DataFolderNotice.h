@@ -1,8 +1,9 @@
 #pragma once
 // What the player must know about the data folder, in whatever scene it happens: a save that
 // could not be read (and where its copy was kept), a store that started empty from a damaged
-// file, saves that do not reach the disk (and why), a device id that could not be kept, and a
-// folder that another game holds. Notices come one at a time, each until the player dismisses
+// file, saves that do not reach the disk (and why), a device id that could not be kept, a
+// folder that another game holds, and on the web portal a save played from the browser's copy
+// or a backend copy left alone. Notices come one at a time, each until the player dismisses
 // it; while saves fail, a small "not saving" sign stays up, and it goes when a save succeeds.
 //
 // The screen stands on a canvas of its own above every scene's screens, made with the start

@@ -31,6 +31,9 @@ struct BackendError {
 
     // One line for the log: operation, name, code, HTTP status, message and details.
     std::string report() const;
+    // No backend answered, or it answered that it cannot serve now (HTTP 5xx), as against one
+    // that refused the call.
+    bool unreachable() const { return Error == ConnectionError || HttpCode >= 500; }
 };
 
 using BackendErrorCallback = std::function<void(const BackendError&)>;
