@@ -26,7 +26,9 @@ target_link_options(heroes-road PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${font}@/fonts/game-font.otf"
   "SHELL:--exclude-file *.md")
+# The content is packed at the link: a changed layout or text links the page again.
+file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
 set_property(TARGET heroes-road APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_CURRENT_LIST_DIR}/pre.js ${CMAKE_CURRENT_LIST_DIR}/library-functions.json ${font})
+  ${CMAKE_CURRENT_LIST_DIR}/pre.js ${CMAKE_CURRENT_LIST_DIR}/library-functions.json ${font} ${content_files})
 add_custom_command(TARGET heroes-road POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/index.html ${HR_WEB_PAGE_DIR}/index.html)

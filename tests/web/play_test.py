@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """The browser game against a real heroes-road-server, in Debian's headless Chromium, played by
 real mouse clicks: past the intro, a hero summoned and built, the page reloaded and the hero
-still there; the same portal player from a second browser profile; a portal guest; a backend
-that does not answer. Screenshots go to the output folder.
+still there; the same portal player from a second browser profile; a portal guest who plays
+without a login; the server stopped: a reload plays from the browser's copy, a browser without
+one shows the connection panel, and once the server is back the game's saves reach it again.
+Screenshots go to the output folder; the page's file sizes as served, raw and compressed, and
+the time to the first frame are printed.
 
 usage: play_test.py SERVER_BINARY PAGE_DIR OUTPUT_DIR"""
 
+import gzip
 import http.server
 import os
 import socket
@@ -14,6 +18,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
@@ -30,16 +35,23 @@ FIRST_CELL = (320, 280)
 BUILD_SECOND_HERO = (583, 541)
 LEVEL_UP = (757, 608)
 TUTORIAL_CONTINUE = (640, 380)  # and, the last time, "Start the fight"
+PLAY_AS_GUEST = (640, 458)
+NOTICE_OK = (640, 470)
 
 
 class Server:
-    def __init__(self, binary, page, folder):
+    """heroes-road-server with its data in `folder`; started again, it keeps its port (the
+    browser's copy belongs to the page's origin, port included)."""
+
+    def __init__(self, binary, page, folder, port=0):
         db = os.path.join(folder, "backend.sqlite")
         port_file = os.path.join(folder, "port")
+        if os.path.exists(port_file):
+            os.remove(port_file)
         subprocess.run([binary, "--db", db, "admin", "seed-game-title-data", "HEROESROADWEB"],
                        check=True, capture_output=True)
-        self.log = open(os.path.join(folder, "server.log"), "w")
-        self.proc = subprocess.Popen([binary, "--db", db, "--port", "0", "--port-file", port_file,
+        self.log = open(os.path.join(folder, "server.log"), "a")
+        self.proc = subprocess.Popen([binary, "--db", db, "--port", str(port), "--port-file", port_file,
                                       "--title", "HEROESROAD,HEROESROADWEB", "--web-root", page],
                                      stdout=self.log, stderr=subprocess.STDOUT)
         deadline = time.time() + 30
@@ -47,7 +59,8 @@ class Server:
             if time.time() > deadline or self.proc.poll() is not None:
                 raise RuntimeError("heroes-road-server did not start")
             time.sleep(0.1)
-        self.url = "http://127.0.0.1:" + open(port_file).read().strip()
+        self.port = int(open(port_file).read().strip())
+        self.url = f"http://127.0.0.1:{self.port}"
 
     def stop(self):
         self.proc.terminate()
@@ -71,10 +84,15 @@ class PageOnlyHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def started(b, url, out, name):
+def started(b, url, name, reload=False):
     t0 = time.time()
-    b.navigate(url)
-    b.wait_for(lambda: b.evaluate("(window.Module && Module.frames) || 0") > 0, 90, "the first frame")
+    b.evaluate("window.hrEarlierPage = true")  # until the new page has replaced this one
+    if reload:
+        b.reload()
+    else:
+        b.navigate(url)
+    b.wait_for(lambda: b.evaluate("!window.hrEarlierPage && window.Module && Module.frames > 0"), 90,
+               "the first frame")
     first_frame_ms = b.evaluate("Module.firstFrameAt")
     print(f"{name}: first frame {first_frame_ms:.0f} ms after the page began loading "
           f"({time.time() - t0:.1f} s here)")
@@ -99,11 +117,54 @@ def hero_on_cell(b, out, name):
     return r > g + 20
 
 
+def until_a_hero_is_built(b, out, check, prefix):
+    """From the intro: skip it, accept the agreement, summon the tutorial's hero and build it."""
+    play(b, out, [(SKIP, 2, prefix + "eula"), (ACCEPT_EULA, 1.5, None), (MENU, 1.5, prefix + "heroes-page"),
+                  (BUY_ONE, 5, prefix + "summoned"), (CONTINUE, 2, prefix + "battlefield")])
+    check(not hero_on_cell(b, out, prefix + "before-build"), prefix + "the cell starts empty")
+    play(b, out, [(FIRST_CELL, 2, prefix + "build-menu"), (BUILD_SECOND_HERO, 3, prefix + "built")])
+    check(hero_on_cell(b, out, prefix + "built"), prefix + "the hero stands on its cell")
+
+
 def wait_for_saved_store(b):
     """Until the game has written its store and the page has copied it to IndexedDB."""
     b.wait_for(lambda: b.evaluate(f"FS.analyzePath('{DATA_DIR}/prefs.json').exists"), 60,
                "the game's store file")
     b.evaluate("new Promise(done => { Module.onStoreSaved = done; Module.persistStore(); })")
+
+
+def logged(b, text):
+    return any(text in line for line in b.console)
+
+
+def page_sizes(url, page):
+    """Each file of the page as the server sends it: raw, and compressed for a browser that asks."""
+    total_raw = total_sent = 0
+    for name in sorted(os.listdir(page)):
+        request = urllib.request.Request(f"{url}/{name}", headers={"Accept-Encoding": "gzip"})
+        with urllib.request.urlopen(request) as answer:
+            body = answer.read()
+            compressed = answer.headers.get("Content-Encoding") == "gzip"
+        raw = len(gzip.decompress(body)) if compressed else len(body)
+        total_raw += raw
+        total_sent += len(body)
+        print(f"  {name}: {raw} bytes, {len(body)} sent{' (gzip)' if compressed else ''}")
+    print(f"  the page: {total_raw} bytes, {total_sent} sent")
+
+
+class PageOnlyServer:
+    """The page without its backend, on the backend's own port (the same origin, so the same
+    browser storage): files as heroes-road-server sends them, but every API call meets a closed
+    connection, as it would from a backend that is down."""
+
+    def __init__(self, page, port):
+        handler = lambda *args: PageOnlyHandler(*args, directory=page)  # noqa: E731
+        self.http = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        threading.Thread(target=self.http.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.http.shutdown()
+        self.http.server_close()
 
 
 def main():
@@ -112,75 +173,110 @@ def main():
     work = tempfile.mkdtemp(prefix="hr-web-test-")
     server = Server(binary, page, work)
     failures = []
+    first_frames = []
 
     def check(ok, what):
         print(("ok   " if ok else "FAIL ") + what)
         if not ok:
             failures.append(what)
 
+    print("the page's files:")
+    page_sizes(server.url, page)
     identity = "?portal=4242&name=Hana&token=ticket-4242"
-    a = browser.Browser(profile=os.path.join(work, "profile-a"))
-    try:
-        started(a, server.url + "/" + identity, out, "first visit")
-        a.pump(2)
-        a.screenshot(os.path.join(out, "1-intro.png"))
-        # (where to click, seconds to let the game run, the screenshot then or None)
-        play(a, out, [(SKIP, 2, "2-eula"), (ACCEPT_EULA, 1.5, None), (MENU, 1.5, "3-heroes-page"),
-                      (BUY_ONE, 5, "4-summoned"), (CONTINUE, 2, "5-battlefield")])
-        check(not hero_on_cell(a, out, "5-before-build"), "the cell starts empty")
-        play(a, out, [(FIRST_CELL, 2, "6-build-menu"), (BUILD_SECOND_HERO, 3, "7-built")])
-        check(hero_on_cell(a, out, "7-built"), "the hero stands on its cell")
-        play(a, out, [(LEVEL_UP, 4, "8-levelled"), (TUTORIAL_CONTINUE, 1.5, None),
-                      (TUTORIAL_CONTINUE, 1.5, None), (TUTORIAL_CONTINUE, 1.5, "9-last-tutorial-step"),
-                      (TUTORIAL_CONTINUE, 2, "10-fighting")])
-        # The tutorial's end is saved at once: on the device, then the page's copy in IndexedDB.
-        wait_for_saved_store(a)
-        a.pump(3)  # and the backend's copy
-        a.reload()
-        a.wait_for(lambda: a.evaluate("(window.Module && Module.frames) || 0") > 0, 90, "the first frame")
-        a.pump(6)
-        a.screenshot(os.path.join(out, "11-reloaded.png"))
-        check(hero_on_cell(a, out, "11-reloaded"), "after a reload the hero is still there")
-        check(any("loaded data" in line for line in a.console), "after a reload the save is loaded")
-    finally:
-        a.close()
+    opened = []
 
-    # The same portal player in a browser that never saw the game: the save comes from the backend.
-    b = browser.Browser(profile=os.path.join(work, "profile-b"))
-    try:
-        started(b, server.url + "/" + identity, out, "second browser")
-        b.pump(6)
-        b.screenshot(os.path.join(out, "12-second-browser.png"))
-        check(hero_on_cell(b, out, "12-second-browser"), "a second browser finds the hero")
-    finally:
+    def new_browser(name):
+        opened.append(browser.Browser(profile=os.path.join(work, "profile-" + name)))
+        return opened[-1]
+
+    def close(b):
+        opened.remove(b)
         b.close()
 
-    g = browser.Browser(profile=os.path.join(work, "profile-guest"))
     try:
-        started(g, server.url + "/?guest", out, "guest")
-        g.pump(4)
-        g.screenshot(os.path.join(out, "13-guest.png"))
-        logged_in = any("successfully logged into playfab" in line for line in g.console)
-        check(not logged_in, "a portal guest makes no login")
-    finally:
-        g.close()
-    server.stop()
+        a = new_browser("a")
+        try:
+            first_frames.append(started(a, server.url + "/" + identity, "first visit"))
+            a.pump(2)
+            a.screenshot(os.path.join(out, "1-intro.png"))
+            until_a_hero_is_built(a, out, check, "")
+            play(a, out, [(LEVEL_UP, 4, "8-levelled"), (TUTORIAL_CONTINUE, 1.5, None),
+                          (TUTORIAL_CONTINUE, 1.5, None), (TUTORIAL_CONTINUE, 1.5, "9-last-tutorial-step"),
+                          (TUTORIAL_CONTINUE, 2, "10-fighting")])
+            # The tutorial's end is saved at once: on the device, then the page's copy in IndexedDB.
+            wait_for_saved_store(a)
+            a.wait_for(lambda: logged(a, "saved data (server)"), 30, "the backend's copy")
+            first_frames.append(started(a, None, "reload", reload=True))
+            a.pump(6)
+            a.screenshot(os.path.join(out, "11-reloaded.png"))
+            check(hero_on_cell(a, out, "11-reloaded"), "after a reload the hero is still there")
+            check(logged(a, "loaded data (server)"), "after a reload the save is read from the backend")
 
-    # The page from a server whose backend does not answer.
-    handler = lambda *args: PageOnlyHandler(*args, directory=page)  # noqa: E731
-    static = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=static.serve_forever, daemon=True).start()
-    d = browser.Browser(profile=os.path.join(work, "profile-down"))
-    try:
-        started(d, f"http://127.0.0.1:{static.server_address[1]}/{identity}", out, "no backend")
-        d.wait_for(lambda: any("failed to login" in line for line in d.console), 60, "the failed login")
-        d.pump(3)
-        d.screenshot(os.path.join(out, "14-no-backend.png"))
-        check(True, "without a backend the login fails")
-    finally:
-        d.close()
-        static.shutdown()
+            # The same portal player in a browser that never saw the game: the save comes from the backend.
+            b = new_browser("b")
+            first_frames.append(started(b, server.url + "/" + identity, "second browser"))
+            b.pump(6)
+            b.screenshot(os.path.join(out, "12-second-browser.png"))
+            check(hero_on_cell(b, out, "12-second-browser"), "a second browser finds the hero")
+            close(b)
 
+            # A portal guest is invited to log in on the portal, and may play without.
+            g = new_browser("guest")
+            started(g, server.url + "/?guest&lang=en", "guest, in English")
+            g.pump(3)
+            g.screenshot(os.path.join(out, "13-guest-en.png"))
+            first_frames.append(started(g, server.url + "/?guest&lang=zh", "guest"))
+            g.pump(3)
+            g.screenshot(os.path.join(out, "13-guest.png"))
+            g.click(*PLAY_AS_GUEST)
+            g.pump(3)
+            g.screenshot(os.path.join(out, "13-guest-intro.png"))
+            until_a_hero_is_built(g, out, check, "guest-")
+            check(logged(g, "playing as a portal guest"), "the guest chose to play as a guest")
+            check(not logged(g, "successfully logged into playfab") and not logged(g, "failed to login"),
+                  "a portal guest plays without a login")
+            close(g)
+        finally:
+            server.stop()
+
+        # The server stops; the page still comes from its address.
+        down = PageOnlyServer(page, server.port)
+        try:
+            # (in Chinese this time: the same page and storage, the other language's texts)
+            first_frames.append(started(a, server.url + "/" + identity + "&lang=zh", "reload without a backend"))
+            a.wait_for(lambda: logged(a, "playing from the device copy"), 60, "the browser's copy")
+            a.pump(4)
+            a.screenshot(os.path.join(out, "14-offline-notice.png"))
+            a.click(*NOTICE_OK)
+            a.pump(2)
+            a.screenshot(os.path.join(out, "15-offline-reloaded.png"))
+            check(hero_on_cell(a, out, "15-offline-reloaded"), "a reload without a backend plays the browser's copy")
+
+            d = new_browser("down")
+            started(d, server.url + "/" + identity, "no backend and no copy")
+            d.wait_for(lambda: logged(d, "failed to login"), 60, "the failed login")
+            d.pump(3)
+            d.screenshot(os.path.join(out, "16-no-backend.png"))
+            check(not logged(d, "loaded data"), "without a backend or a copy the connection panel stays")
+            close(d)
+        finally:
+            down.stop()
+
+        # The server is back: the game still running in the first browser saves to it again.
+        server = Server(binary, page, work, port=server.port)
+        try:
+            a.wait_for(lambda: logged(a, "saved data (server)"), 120, "a save reaching the backend again")
+            check(logged(a, "the server's copy is not ahead of the game in play"),
+                  "once the backend is back, the game's saves reach it again")
+            a.screenshot(os.path.join(out, "17-back-online.png"))
+        finally:
+            server.stop()
+
+    finally:
+        for b in list(opened):  # the browsers of a scenario that stopped half-way
+            close(b)
+
+    print(f"first frame after {min(first_frames):.0f} to {max(first_frames):.0f} ms")
     print(f"screenshots in {out}")
     if failures:
         print("FAILED: " + "; ".join(failures))
