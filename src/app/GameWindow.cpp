@@ -27,7 +27,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: heroes-road [--fps N] [--size WxH] [--script FILE] [--data-dir DIR] [--content-dir DIR]\n"
-    "                   [--backend URL | --offline] [--lang zh|en]\n"
+    "                   [--backend URL | --offline] [--lang zh|en] [--host desktop|none]\n"
     "       heroes-road --headless ...\n"
     "  --data-dir DIR where the game is saved (~/.local/share/heroes-road, or under $XDG_DATA_HOME)\n"
     "  --content-dir DIR  the game's content (default: installed beside the program, or $HR_CONTENT_DIR)\n"
@@ -40,6 +40,9 @@ constexpr const char* kUsage =
     "  --size WxH     window size, or the screenshots' size with --script (1280x720)\n"
     "  --script FILE  play FILE without a display: wait S, frames N, wait-for NAME [S],\n"
     "                 click NAME, tap X Y, key escape, screenshot PATH.png, quit (one a line)\n"
+    "  --host desktop|none  the host application for reward videos: the desktop's own, which\n"
+    "                 logs the game's messages and plays a stand-in video of a few seconds (the\n"
+    "                 default), or none: no reward video can be watched\n"
     "  --headless     the game without a window\n";
 
 bool readInt(const char* text, int min, int max, int& out) {
@@ -112,7 +115,7 @@ std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, s
             continue;
         }
         if (arg != "--fps" && arg != "--script" && arg != "--size" && arg != "--data-dir" && arg != "--backend" &&
-            arg != "--lang" && arg != "--content-dir") {
+            arg != "--lang" && arg != "--content-dir" && arg != "--host") {
             error = "unknown option " + arg + "\n" + kUsage;
             return std::nullopt;
         }
@@ -126,6 +129,14 @@ std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, s
             return std::nullopt;
         }
         if (arg == "--script") options.script = value;
+        if (arg == "--host") {
+            std::optional<HostChoice> host = hostChoiceFromName(value);
+            if (!host) {
+                error = "--host takes desktop or none\n";
+                return std::nullopt;
+            }
+            options.host = *host;
+        }
         if (arg == "--data-dir") options.start.dataDir = value;
         if (arg == "--content-dir") setContentDir(value);
         if (arg == "--backend") options.start.backendUrl = value;
@@ -175,6 +186,7 @@ int runGameWindowFromArgs(int argc, char** argv) {
         std::fprintf(help ? stdout : stderr, "%s", error.c_str());
         return help ? 0 : 2;
     }
+    installHost(options->host, false);
     auto scenes = std::make_unique<SceneManager>();
     try {
         registerGameScenes(*scenes, options->start);

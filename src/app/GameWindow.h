@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/GameScenes.h"
+#include "app/HostChoice.h"
 
 namespace hr {
 
@@ -19,9 +20,10 @@ struct GameWindowOptions {
     int width = 1280;              // of the window, or of the screenshots
     int height = 720;
     GameStartOptions start;        // --data-dir, --offline
+    HostChoice host = HostChoice::Desktop;  // --host
 };
 
-// Reads --fps N, --script FILE, --size WxH, --data-dir DIR and --offline; anything else is an
+// Reads --fps N, --script FILE, --size WxH, --data-dir DIR, --offline and --host desktop|none; anything else is an
 // error (the message says which). --help gives a usage text as the error with `help` set.
 std::optional<GameWindowOptions> parseGameWindowOptions(int argc, char** argv, std::string& error,
                                                         bool& help);

@@ -28,6 +28,8 @@
 #include "ui/ScreenBindings.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
+#include "rewards/IapManagerKong.h"
+#include "rewards/ReciveAndroidMsgUtil.h"
 
 namespace hr {
 
@@ -54,6 +56,8 @@ void buildManagers(Scene& s) {
     s.createObject("Scene Load Manager")->addComponent<SceneLoadManager>();
     s.createObject("Enemy Manager")->addComponent<EnemyManager>();
     s.createObject("Tower Manager")->addComponent<TowerManager>();
+    s.createObject("IapManagerKong")->addComponent<IapManagerKong>();
+    s.createObject("ReciveAndroidMsgUtil")->addComponent<ReciveAndroidMsgUtil>();
 
     GameObject* camera = s.createObject("Main Camera");
     camera->addComponent<Camera>();

@@ -1,17 +1,29 @@
 #pragma once
 // Reports the player's actions and scene changes to the hosting application as short texts, and
-// asks it for reward videos. Without a host (the desktop) nothing is sent.
+// asks it for reward videos. Without a host (--host none) every message is dropped.
+//
+// A reward video: ClickWatchAdBtn(adType, act) registers `act` under "Reward" + adType (the first
+// callback registered for a key is kept for as long as the game runs, so a callback reaches the
+// game through the managers' Instance pointers rather than capturing objects of one scene), marks
+// the video as asked for and sends the key. The host's answer (ReciveAndroidMsgUtil) runs the
+// callback once per video asked for; see docs/host-bridge.md.
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 namespace hr {
+
+class HostBridge;
 
 class SendMsgAndroidUtil {
 public:
     static constexpr const char* JavaClassStr = "com.android.boot.faker.AndroidHelper";
     static constexpr const char* methodNameStr = "invoke";
+
+    // The host object: the installed host, or null, and then nothing is ever sent or registered.
+    static HostBridge* javaObj();
 
     static void ClickOpenSettingBtn(bool isOpen) { send(isOpen ? "OpenSetting" : "CloseSetting"); }
     static void ClickStartGameBtn() { send("StartGame"); }
@@ -40,8 +52,14 @@ public:
     // Asks the host for a reward video; `act` runs when the host reports it watched.
     static void ClickWatchAdBtn(const std::string& adType, std::function<void()> act);
 
-    // The rewards waiting for a host's confirmation, by key ("Reward" + ad type).
+    // The reward of each reward-video key ("Reward" + ad type); entries are never removed.
     static std::map<std::string, std::function<void()>>& actDict();
+    // The keys of the videos asked for and not answered yet.
+    static const std::set<std::string>& pendingVideos();
+    // Takes `key` off the videos asked for; false when it was not on it.
+    static bool takePendingVideo(const std::string& key);
+    // The videos asked for in a scene that is going away are answered by nobody.
+    static void forgetPendingVideos();
 
 private:
     static void send(const std::string& message);

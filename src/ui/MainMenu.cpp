@@ -93,6 +93,10 @@ UiElement* MainMenu::page(const std::string& pageName) const {
     for (const TabGroup* g : {&heroTabs, &researchTabs, &collectionsTabs, &challengesTabs, &settingsTabs})
         for (UiElement* p : g->pages)
             if (p->name == pageName) return p;
+    // A header tab without sub-tabs (the shop) holds its one page directly.
+    for (UiElement* panel : mainMenuPanels)
+        for (const auto& child : panel->children())
+            if (child->name == pageName) return child.get();
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The main menu: five header tabs (heroes, research, collections, challenges, settings), each a
-// page with its own row of sub-tabs. The pages are plain containers: the screens of those
+// The main menu: six header tabs (heroes, research, collections, challenges, settings, shop), the
+// first five each a page with its own row of sub-tabs, the shop one page. The pages are plain containers: the screens of those
 // subjects are loaded on their own and attached to them (content/ui/README.md).
 
 #include <string>

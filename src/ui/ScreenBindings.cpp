@@ -16,6 +16,7 @@
 #include "modes/ModeScreens.h"
 #include "progression/ResearchPanel.h"
 #include "rewards/RewardScreens.h"
+#include "rewards/ShopScreens.h"
 #include "ui/DefeatPanel.h"
 #include "ui/GiftPanel.h"
 #include "ui/LanguagePanel.h"
@@ -147,11 +148,13 @@ void buildGameScreens(Scene& scene) {
     scene.createObject("Gift Panel")
         ->addComponent<GiftPanel>()
         ->bindScreen(addScreen(*canvas, GiftPanel::layoutFile), canvas->handlers);
+    bindShopButtons(*canvas);
     bindHeroMenus(towers, *canvas);
     bindDefeatScreens(ui, *canvas);
     bindRewardPanels(scene, *canvas);
     bindMainMenu(ui, scene, *canvas);
     bindHeroScreens(scene, *canvas);
+    bindShopScreens(scene, *canvas);
     // The tutorial lifts items of every screen below it; the agreement covers even the tutorial.
     scene.createObject("Tutorial")->addComponent<Tutorial>()->bindScreen(addScreen(*canvas, "tutorial.json"), *canvas);
     bindEula(ui, *canvas);

@@ -222,6 +222,24 @@ public:
     void clickedRestartWaveNewPlayer();
     int getMaxBossRushWave() const;
 
+    // ---- The shop's offers (rewards/ShopOffers.cpp) ----
+    // The result dialog of a grant: the dim behind it and its three states.
+    UiElement* iapBlackBg = nullptr;
+    UiElement* iapSuccessful = nullptr;
+    UiElement* iapPurchasing = nullptr;
+    UiElement* iapFailed = nullptr;
+    UiElement* tournBoostPanel = nullptr;  // the tournament boost's offer
+    UiElement* iapAdPanel = nullptr;       // the compact offer, with its phone and portal views
+    UiElement* iapAdPanelMobile = nullptr;
+    UiElement* iapAdPanelKong = nullptr;
+    // Opens the offer of hero pack `packNum` (0 starter, 1 pro, 2 epic) with its time left.
+    void clickedPackButton(int packNum);
+    // The information sheet of a hero a pack brings.
+    void heroPackInfoButton(Tower* thisTower);
+    void clickedIapAdButton();
+    // From the compact offer to the shop: the main menu on its sixth tab.
+    void clickedIapAdStoreButton();
+
     // ---- The recurring rewards of the main screen (src/rewards/) ----
     // Works out and shows the gold earned while away for `seconds` (rewards/OfflineGold.cpp).
     void doOfflineGold(int seconds);

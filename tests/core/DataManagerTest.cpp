@@ -361,7 +361,9 @@ TEST_F(DataManagerTest, ASecondSaveManagerDestroysItselfAndTheFirstSurvivesScene
     scenes->loadScene("GameScene");
     EXPECT_EQ(DataManager::Instance, data);
     EXPECT_EQ(LoginManager::Instance, login);
-    EXPECT_EQ(scenes->persistentScene().objectCount(), 2u);
+    // With the host's receiver, which the game scene brings along.
+    EXPECT_EQ(scenes->persistentScene().objectCount(), 3u);
+    EXPECT_NE(scenes->persistentScene().find("ReciveAndroidMsgUtil"), nullptr);
     EXPECT_EQ(scenes->persistentScene().find("Data Manager"), data->gameObject);
     EXPECT_EQ(scenes->persistentScene().find("Login Manager"), login->gameObject);
     EXPECT_EQ(data->lastReconnectAttempt, 30.0f);

@@ -27,7 +27,7 @@
 #include "core/StartSceneManager.h"
 #include "core/Tower.h"
 #include "platform/Application.h"
-#include "platform/HostBridge.h"
+#include "support/RecordingHost.h"
 #include "platform/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -53,14 +53,13 @@ protected:
         char pattern[] = "/tmp/hr-start-XXXXXX";
         ASSERT_TRUE(::mkdtemp(pattern));
         folder = pattern;
-        HostBridge::setHost([this](std::string_view message) {
+        host.onMessage = [this](std::string_view message) {
             hostMessages.emplace_back(message);
             if (onHostMessage) onHostMessage(message);
-        });
+        };
     }
     void TearDown() override {
         scenes.reset();
-        HostBridge::setHost({});
         fs::remove_all(folder);
     }
 
@@ -128,6 +127,7 @@ protected:
 
     fs::path folder;
     std::unique_ptr<SceneManager> scenes;
+    testsupport::RecordingHost host;
     std::vector<std::string> hostMessages;
     std::function<void(std::string_view)> onHostMessage;
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/HostBridge.h"
+#include "support/RecordingHost.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiWidgets.h"
 #include "support/GameFixture.h"
@@ -19,11 +19,7 @@ class MainMenuTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        HostBridge::setHost([this](std::string_view m) { host.emplace_back(m); });
-    }
-    void TearDown() override {
-        HostBridge::setHost({});
-        GameFixture::TearDown();
+        recorder.onMessage = [this](std::string_view m) { host.emplace_back(m); };
     }
     UiCanvas& canvas() { return *scene->findComponent<UiCanvas>(); }
     UiElement& element(std::string_view name) { return *canvas().find(name); }
@@ -32,6 +28,7 @@ protected:
         canvas().click(element(name).rect().center());
     }
     MainMenu& menu() { return *MainMenu::Instance; }
+    testsupport::RecordingHost recorder;
     std::vector<std::string> host;
 };
 
@@ -39,7 +36,7 @@ TEST_F(MainMenuTest, EveryHeaderTabShowsItsPageAndOnlyIt) {
     press("tut1MainMenuButton");
     ASSERT_TRUE(ui().mainMenu->activeSelf());
     EXPECT_EQ(host.back(), "ClickopenMainMenu");
-    const std::vector<std::string> titles{"英雄", "研究", "收藏", "挑战", "设置"};
+    const std::vector<std::string> titles{"英雄", "研究", "收藏", "挑战", "设置", "商店"};
     ASSERT_EQ(menu().mainMenuButtons.size(), titles.size());
     for (size_t i = 0; i < titles.size(); ++i) {
         UiButton* button = menu().mainMenuButtons[i];
