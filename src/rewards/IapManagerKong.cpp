@@ -189,6 +189,14 @@ bool IapManagerKong::applyGrant(const std::string& id) {
                  tm ? tm->godOfWar : nullptr);
     } else if (id == iapOfflinePerk) {
         g.iapOfflineGold = true;
+        if (ui) {
+            // Only an offline reward still waiting is worked out again with the perk: one already
+            // collected is not paid a second time.
+            const bool waiting = shown(ui->offGoldNoIap) || shown(ui->offGoldYesIap);
+            show(ui->offGoldNoIap, false);
+            show(ui->offGoldYesIap, false);
+            if (waiting) ui->doOfflineGold(ui->saveOfflineTimeAmt);
+        }
     } else if (id == iapSlayerBundle) {
         g.iapSlayerBundle = g.iap2xHeroDamage = g.iap2xGoldDrop = true;
         addGems(g, 250);

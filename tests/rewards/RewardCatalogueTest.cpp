@@ -208,6 +208,24 @@ INSTANTIATE_TEST_SUITE_P(
         PackCase{3500, true, true, 1, {38400, 96000, 240000, 768000, 1920000}, {48, 120, 288, 960, 2400},
                  {16, 40, 96, 320, 800}, {9600000, 12000, 4000}}));
 
+TEST_F(RewardCatalogue, TheOfflinePerkPaysAWaitingOfflineRewardInFullButNotOneCollected) {
+    const int tenHours = 10 * 3600;
+    ui().doOfflineGold(tenHours);
+    ASSERT_TRUE(ui().offGoldNoIap->activeSelf());
+    const int capped = ui().saveOfflineGoldAmt;
+    grant("qeld.offlineperk");
+    EXPECT_TRUE(ui().offGoldYesIap->activeSelf());
+    EXPECT_FALSE(ui().offGoldNoIap->activeSelf());
+    EXPECT_EQ(ui().saveOfflineGoldAmt, capped / 240 * 600) << "600 minutes instead of 240";
+    ui().clickedOfflineCollectButton();
+    const int gold = game().resGold;
+
+    game().iapOfflineGold = false;
+    grant("qeld.offlineperk");
+    EXPECT_FALSE(ui().offGoldYesIap->activeSelf()) << "nothing left to collect";
+    EXPECT_EQ(game().resGold, gold);
+}
+
 class HeroPackShards : public RewardCatalogue {
 protected:
     // Every hero of the ranger's rarity owned at `tier`, the ranger as given.

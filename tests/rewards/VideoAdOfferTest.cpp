@@ -16,16 +16,13 @@
 #include "rewards/RewardScreensFixture.h"
 #include "rewards/SendMsgAndroidUtil.h"
 #include "rewards/VideoAdPanel.h"
+#include "support/RecordingHost.h"
 
 namespace hr {
 namespace {
 
 class VideoAdOffer : public RewardScreensFixture {
   protected:
-    void TearDown() override {
-        HostBridge::setHost({});
-        RewardScreensFixture::TearDown();
-    }
     // Opens the offer with reward `rewardNum` drawn.
     void openWith(int rewardNum) {
         show(ui().videoAdButton, true);
@@ -131,8 +128,8 @@ TEST_F(VideoAdOffer, WithSkipAdsEveryFifthOfferReachesAMilestoneWorthTenPercentD
 }
 
 TEST_F(VideoAdOffer, WithoutSkipAdsTheWatchButtonAsksTheHostAndItsConfirmationGrants) {
-    std::vector<std::string> sent;
-    HostBridge::setHost([&](std::string_view message) { sent.emplace_back(message); });
+    testsupport::RecordingHost host;
+    const std::vector<std::string>& sent = host.messages;
     game().adsWatched = 9;
     openWith(videoAdRewards::blueprints);
     EXPECT_EQ(text("videoAdDesc"), "观看一个15到30秒的短视频广告来获得这个令人敬畏的奖励？");
