@@ -52,11 +52,15 @@ std::string userDataIn(const GetUserDataResult& result) {
     return saved == result.Data.end() ? std::string() : saved->second.Value;
 }
 
+// The device store's key of a portal player's copy of the save, by their portal id.
+std::string portalCopyKey(const std::string& portalUserId) {
+    return std::string(DataManager::userDataKey) + ":" + portalUserId;
+}
+
 // Whose copy of the save the device store keeps for the player now logging in.
 std::string deviceCopyKeyFor(const LoginManager* login) {
     if (!login || !login->onWebPortal()) return DataManager::userDataKey;
-    return std::string(DataManager::userDataKey) + ":" +
-           (login->PlayerLoggedIntoKongregate ? login->KongregateUserId : LoginManager::guestUserId);
+    return portalCopyKey(login->PlayerLoggedIntoKongregate ? login->KongregateUserId : LoginManager::guestUserId);
 }
 
 void setLoadingBar(float progress, const char* text = nullptr) {
@@ -286,6 +290,16 @@ void DataManager::playNewerCopy(const std::string& serverText) {
     const auto server = timePlayedIn(serverText);
     const auto device = timePlayedIn(deviceText);
     serverCopy_ = ServerCopy::Behind;
+    if (!server && !device) {
+        // A portal account without a save, in a browser where its player played as a guest:
+        // logging in keeps the guest's progress (the guest's own copy stays as it was).
+        const std::string guestText = store ? store->getString(portalCopyKey(LoginManager::guestUserId)) : std::string();
+        if (timePlayedIn(guestText)) {
+            Log::info("the portal account has no save yet: it takes this browser's guest progress");
+            applyLoadedText(guestText, SaveSource::DeviceStore);
+            return;
+        }
+    }
     // Equal copies are the usual case: the last save reached both.
     if (device && (!server || *device > *server)) {
         Log::info("the device copy has more time played (" + std::to_string(*device) + "s) than the server's (" +

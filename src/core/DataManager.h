@@ -8,7 +8,8 @@
 // for a guest) in the browser. Of the two copies the one with more time played is the newer:
 // at start it is the one played; a backend that cannot be reached plays the browser's copy; and
 // after a reconnection the game in play is written to the backend only when the backend's copy
-// did not go further meanwhile (another browser played on).
+// did not go further meanwhile (another browser played on). A portal account without any save
+// takes the progress the browser's guest made.
 
 #include <cstdint>
 #include <memory>

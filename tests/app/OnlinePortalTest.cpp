@@ -158,6 +158,20 @@ TEST_F(OnlinePortalTest, AGuestIsInvitedToLogInAndPlaysOnTheBrowsersCopyWithoutA
     EXPECT_FALSE(login().isConnectedPlayfab);
     EXPECT_EQ(markIn(store->getString(kGuestCopy)), 4242);
     EXPECT_FALSE(store->hasKey(DataManager::userDataKey));
+
+    // The guest logs in on the portal with an account that has no save yet: it takes the
+    // guest's progress. An account with a save of its own keeps it.
+    const std::string hanasOwn = savePlayed(50, 7);
+    saveFromAnotherBrowser(hanasOwn);
+    for (const char* identity : {"777|Mia|mia-ticket", kHana}) {
+        SCOPED_TRACE(identity);
+        launchAs(identity);
+        ASSERT_TRUE(framesUntilScene("GameScene"));
+        frame();
+        EXPECT_EQ(GameManager::Instance->statMoneySpent, identity == kHana ? 7 : 4242);
+        EXPECT_EQ(log.contains("the portal account has no save yet: it takes this browser's guest progress"), identity != kHana);
+        log.clear();
+    }
 }
 
 TEST_F(OnlinePortalTest, AStartWithoutTheBackendPlaysTheBrowsersCopyAndItsProgressReachesTheBackendLater) {
