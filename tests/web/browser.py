@@ -77,7 +77,7 @@ class Browser:
         """Lets the page run, collecting console lines."""
         deadline = time.time() + seconds
         while time.time() < deadline:
-            self.evaluate("0")
+            self.evaluate_while_loading("0")
             time.sleep(0.05)
 
     def evaluate(self, expression):
@@ -85,6 +85,15 @@ class Browser:
         if "exceptionDetails" in result:
             raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
+
+    def evaluate_while_loading(self, expression):
+        """The same, but None while the page is being replaced (a reload, a navigation)."""
+        try:
+            return self.evaluate(expression)
+        except RuntimeError as error:
+            if "navigated or closed" in str(error) or "context" in str(error):
+                return None
+            raise
 
     def navigate(self, url):
         self.console.clear()

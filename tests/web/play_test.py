@@ -91,8 +91,8 @@ def started(b, url, name, reload=False):
         b.reload()
     else:
         b.navigate(url)
-    b.wait_for(lambda: b.evaluate("!window.hrEarlierPage && window.Module && Module.frames > 0"), 90,
-               "the first frame")
+    b.wait_for(lambda: b.evaluate_while_loading("!window.hrEarlierPage && window.Module && Module.frames > 0"),
+               90, "the first frame")
     first_frame_ms = b.evaluate("Module.firstFrameAt")
     print(f"{name}: first frame {first_frame_ms:.0f} ms after the page began loading "
           f"({time.time() - t0:.1f} s here)")
