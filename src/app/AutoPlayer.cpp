@@ -28,6 +28,7 @@ void AutoPlayer::update() {
     sinceDecision = 0;
     if (playTutorial()) return;
     handleDefeat();
+    collectRewards();
     if (collectHeroes) {
         pullHeroes();
         buildStrongestHeroes();

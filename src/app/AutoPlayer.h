@@ -4,12 +4,14 @@
 // affordable hero level, milestone or power-spell level, spends its gems on research, keeps the
 // best learnt spells in the skill bar and fires each one when it is ready during a wave, and
 // pulls heroes with its blueprints and keeps its strongest on the field (AutoPlayerHeroes.cpp), and
-// takes the way on after a defeat (the new player's restart, otherwise a continue), and asks for
-// the day's gift once a server day. Used by the
+// takes the way on after a defeat (the new player's restart, otherwise a continue), asks for
+// the day's gift once a server day, and collects the offline gold, the daily reward and the
+// video-ad offers (AutoPlayerRewards.cpp). Used by the
 // headless runner, tests and benchmarks.
 
 #include <array>
 
+#include "app/HeadlessReport.h"
 #include "platform/DateTime.h"
 #include "platform/scene/Component.h"
 
@@ -30,6 +32,10 @@ public:
     bool collectHeroes = true;
     int heroBatches = 0;  // batches of pulls bought
     int giftTaps = 0;     // presses of the gift button, one a server day (AutoPlayerGift.cpp)
+    // The offline gold, daily rewards and video-ad offers it took (AutoPlayerRewards.cpp).
+    RewardsTaken rewardsTaken;
+    // Real seconds it waits for a host to play an asked-for video before closing the offer.
+    float videoWaitSeconds = 30;
 
     void update() override;
 
@@ -48,6 +54,10 @@ private:
     void castSpells();
     void handleDefeat();
     void claimGift();
+    // AutoPlayerRewards.cpp
+    void collectRewards();
+    bool press(const char* elementName);
+    float videoAskedAt = -1;  // playedSeconds when it asked for the offer's video
 
     float sinceDecision = 0;
     float playedSeconds = 0;

@@ -23,6 +23,21 @@ void HeadlessReport::sample(double simulatedSeconds) {
     rows_.push_back(row);
 }
 
+std::vector<std::string> RewardsTaken::summaryLines() const {
+    std::vector<std::string> lines;
+    char line[200];
+    std::snprintf(line, sizeof line, "offline gold: collected %d times, %lld gold", offlineGoldCollected,
+                  static_cast<long long>(offlineGold));
+    lines.emplace_back(line);
+    std::snprintf(line, sizeof line,
+                  "video-ad offers: %d opened, %d taken (double damage %d, double gold %d, gold %d, blueprints %d, "
+                  "gems %d, double speed %d), %d asked for a video no host played",
+                  videoOffers, videoOffersTaken, videoRewards[0], videoRewards[1], videoRewards[2], videoRewards[3],
+                  videoRewards[4], videoRewards[5], videoOffersUnanswered);
+    lines.emplace_back(line);
+    return lines;
+}
+
 std::string HeadlessReport::csv() const {
     std::ostringstream out;
     out << "simulated_seconds,wave,highest_wave,gold,heroes,hero_levels\n";

@@ -4,6 +4,7 @@
 // wave against simulated time, written as waves.svg. A flat stretch of the chart is where the
 // auto-player stalls.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -18,6 +19,20 @@ struct ReportRow {
     int gold = 0;
     int heroes = 0;       // heroes standing on a slot
     int heroLevels = 0;   // their levels added up
+};
+
+// The offline gold and video-ad offers the auto-player took during a run, for the summary (the
+// daily rewards are told as they happen, with the run's events).
+struct RewardsTaken {
+    int offlineGoldCollected = 0;  // times
+    int64_t offlineGold = 0;
+    int videoOffers = 0;            // offers opened
+    int videoOffersTaken = 0;       // collected, with the skip-ads perk or a watched video
+    int videoOffersUnanswered = 0;  // a video asked for that no host played
+    std::array<int, 6> videoRewards{};  // collected, by reward number
+
+    // The summary's lines about them.
+    std::vector<std::string> summaryLines() const;
 };
 
 class HeadlessReport {

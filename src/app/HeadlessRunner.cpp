@@ -102,6 +102,7 @@ HeadlessResult runHeadless(Scene& scene, const HeadlessOptions& options,
         r.tutorialTaps = player->tutorialTaps;
         r.tutorialSeconds = player->tutorialSeconds;
         r.heroBatches = player->heroBatches;
+        r.rewards = player->rewardsTaken;
     }
     r.soundsPlayed = Audio::effectsPlayed() - soundsBefore;
     r.songsPlayed = Audio::songsPlayed() - songsBefore;
@@ -228,6 +229,7 @@ int runHeadlessFromArgs(int argc, char** argv) {
     for (size_t k = 0; k < r.spellCasts.size(); ++k)
         std::printf("%s %s %d", k == 0 ? "" : ",", kSpellNames[k], r.spellCasts[k]);
     std::printf("\n");
+    for (const std::string& line : r.rewards.summaryLines()) std::printf("%s\n", line.c_str());
     std::printf("audio: %lld sounds and %lld songs played (silently: no sound device)\n",
                 static_cast<long long>(r.soundsPlayed), static_cast<long long>(r.songsPlayed));
     printHeadlessEvents(events, backend.get());

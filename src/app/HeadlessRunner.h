@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "app/HeadlessReport.h"
+
 namespace hr {
 
 class HeadlessReport;
@@ -39,6 +41,7 @@ struct HeadlessResult {
     std::array<int, 11> heroesByTier{};  // owned heroes at tier t (1 ... 9), 10 and above at 10
     int heroCollections = 0;
     int heroBatches = 0;  // batches of pulls the auto-player bought
+    RewardsTaken rewards;  // the recurring rewards the auto-player took
     int64_t soundsPlayed = 0;  // heard by nobody: a headless run has no sound device
     int64_t songsPlayed = 0;
     double wallSeconds = 0;
