@@ -28,7 +28,7 @@ void AutoPlayer::update() {
     sinceDecision = 0;
     if (playTutorial()) return;
     handleDefeat();
-    collectRewards();
+    if (collectRewards()) return;
     if (collectHeroes) {
         pullHeroes();
         buildStrongestHeroes();

@@ -55,7 +55,8 @@ private:
     void handleDefeat();
     void claimGift();
     // AutoPlayerRewards.cpp
-    void collectRewards();
+    // True when it acted on a reward screen: that was this decision's action.
+    bool collectRewards();
     bool press(const char* elementName);
     float videoAskedAt = -1;  // playedSeconds when it asked for the offer's video
 

@@ -17,11 +17,14 @@ bool AutoPlayer::press(const char* elementName) {
     UiCanvas* canvas = scene().findComponent<UiCanvas>();
     UiElement* e = canvas ? canvas->find(elementName) : nullptr;
     if (!e || !e->activeInHierarchy()) return false;
-    canvas->click(e->rect().center());
+    // A finger reaches only what lies on top: a panel over the button (a defeat) takes the tap.
+    const Vec2 point = e->rect().center();
+    if (canvas->selectableAt(point) != e) return false;
+    canvas->click(point);
     return true;
 }
 
-void AutoPlayer::collectRewards() {
+bool AutoPlayer::collectRewards() {
     UIManager& ui = *UIManager::Instance;
 
     // The offline gold comes over everything else; it is collected first.
@@ -29,32 +32,35 @@ void AutoPlayer::collectRewards() {
     if (press("offGoldNoIapCollectButton") || press("offGoldYesIapCollectButton")) {
         rewardsTaken.offlineGoldCollected += 1;
         rewardsTaken.offlineGold += offlineGold;
-        return;
+        return true;
     }
 
-    if (press("dailyPlayButton")) {
-        press("dailyPlayCollectButton");
-        return;
-    }
+    if (press("dailyPlayButton")) return press("dailyPlayCollectButton");
 
-    if (press("videoAdButton")) {
+    const bool opened = press("videoAdButton");
+    if (opened) {
         rewardsTaken.videoOffers += 1;
         videoAskedAt = -1;
     }
-    if (!shown(ui.videoAdPanel)) return;
+    if (!shown(ui.videoAdPanel)) return opened;
     const int reward = ui.videoAdRewardNum;
     if (press("videoAdCollectButton")) {
         rewardsTaken.videoOffersTaken += 1;
         if (reward >= 0 && reward < videoAdRewards::count)
             rewardsTaken.videoRewards[static_cast<size_t>(reward)] += 1;
         videoAskedAt = -1;
-    } else if (videoAskedAt < 0) {
-        if (press("videoAdWatchButton")) videoAskedAt = playedSeconds;
-    } else if (playedSeconds - videoAskedAt > videoWaitSeconds) {
-        press("videoAdExitButton");  // no host played it
-        rewardsTaken.videoOffersUnanswered += 1;
-        videoAskedAt = -1;
+        return true;
     }
+    if (videoAskedAt < 0) {
+        if (!press("videoAdWatchButton")) return opened;
+        videoAskedAt = playedSeconds;
+        return true;
+    }
+    // While the host is asked, the game goes on.
+    if (playedSeconds - videoAskedAt <= videoWaitSeconds || !press("videoAdExitButton")) return opened;
+    rewardsTaken.videoOffersUnanswered += 1;  // no host played it
+    videoAskedAt = -1;
+    return true;
 }
 
 }  // namespace hr

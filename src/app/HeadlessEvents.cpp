@@ -7,6 +7,7 @@
 #include "core/LoginManager.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/UiElement.h"
+#include "rewards/RewardAmounts.h"
 #include "ui/UIManager.h"
 
 namespace hr {
@@ -29,6 +30,7 @@ HeadlessEvents::Snapshot HeadlessEvents::take() {
     s.connected = LoginManager::Instance && LoginManager::Instance->isConnectedPlayfab;
     s.dailyOpen = ui->dailyPlayButton && ui->dailyPlayButton->activeSelf();
     s.dailyStreak = g->dailyPlayConsecDays;
+    s.dailyPlayNextTime = g->dailyPlayNextTime;
     s.gold = g->resGold;
     s.bps = g->resBps;
     s.gems = g->resGems;
@@ -64,16 +66,21 @@ void HeadlessEvents::observe(double t) {
     if (!now.seen) return;
     const Snapshot before = last_.seen ? last_ : now;
     last_ = now;
-    const int gold = now.gold - before.gold, bps = now.bps - before.bps, gems = now.gems - before.gems;
+    const int gold = now.gold - before.gold, gems = now.gems - before.gems;
 
     if (now.serverTime != before.serverTime) ++timeChecks_;
     if (before.connected && !now.connected) ++connectionsLost_;
     if (!before.connected && now.connected) ++connectionsMade_;
     if (now.dailyOpen && !before.dailyOpen) add(t, "daily reward open");
-    if (now.dailyStreak > before.dailyStreak) {
+    // A collected reward moves the next one to the following day (a streak that was broken
+    // starts again, so the streak itself need not grow); the streak paid is the one before the
+    // collection added its day.
+    if (now.dailyPlayNextTime != before.dailyPlayNextTime && !before.dailyPlayNextTime.empty()) {
         ++dailyRewards_;
-        add(t, "daily reward collected: streak " + n0(now.dailyStreak) + ", +" + n0(gold) + " gold, +" +
-                   n0(bps) + " blueprints, +" + n0(gems) + " gems");
+        const int streak = now.dailyStreak - 1;
+        const DailyPlayAmounts paid = dailyPlayRewardFor(*GameManager::Instance, streak);
+        add(t, "daily reward collected: streak " + n0(streak) + ", +" + n0(paid.gold) + " gold, +" +
+                   n0(paid.blueprints) + " blueprints, +" + n0(paid.gems) + " gems");
     }
     if (before.challengeMap && !now.challengeMap) {
         ++modesPlayed_;

@@ -30,6 +30,7 @@ class HeadlessEvents {
         bool connected = false;
         bool dailyOpen = false;
         int dailyStreak = 0;
+        std::string dailyPlayNextTime;
         int gold = 0, bps = 0, gems = 0, orbs = 0, keys = 0;
         bool challengeMap = false;
         int challengeKills = 0;

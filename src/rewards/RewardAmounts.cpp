@@ -51,9 +51,13 @@ OfflineGoldAmounts offlineGoldFor(const GameManager& g, int seconds) {
 }
 
 DailyPlayAmounts dailyPlayRewardFor(const GameManager& g) {
+    return dailyPlayRewardFor(g, g.dailyPlayConsecDays);
+}
+
+DailyPlayAmounts dailyPlayRewardFor(const GameManager& g, int streak) {
     const int w = g.statHighestWave;
     const int speed = g.iap2xGameSpeed ? 2 : 1;
-    const int n = std::min(g.dailyPlayConsecDays, 10);
+    const int n = std::min(streak, 10);
     int goldFactor = speed * (g.iap2xGoldDrop ? 2 : 1) * (w >= 500 ? 2 : 1);
     for (int wave : {1000, 2500, 3500})
         if (w >= wave) goldFactor *= 3;

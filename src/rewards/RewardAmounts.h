@@ -29,8 +29,10 @@ struct DailyPlayAmounts {
     int gems = 0;
 };
 
-// The daily-play reward for the streak `dailyPlayConsecDays` (ten days at most count).
+// The daily-play reward for the streak `dailyPlayConsecDays` (ten days at most count), or for
+// `streak` days.
 DailyPlayAmounts dailyPlayRewardFor(const GameManager& g);
+DailyPlayAmounts dailyPlayRewardFor(const GameManager& g, int streak);
 
 // The video-ad rewards by their drawn number.
 namespace videoAdRewards {

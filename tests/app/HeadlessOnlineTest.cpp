@@ -42,9 +42,10 @@ TEST(HeadlessOnline, HalfAnHourFromSaturdayEveningCrossesTheServersMidnight) {
     EXPECT_GE(events.timeChecksAnswered(), 80);  // one every 20 s of the half hour
     EXPECT_TRUE(LoginManager::Instance->isConnectedPlayfab);
     EXPECT_EQ(g.currTime.date(), DateTime::fromCivil(2026, 12, 27));
-    // The first check, on Saturday, set the daily reward for Sunday; Sunday's checks open it.
-    EXPECT_EQ(g.dailyPlayNextTime, "2026-12-27 00:00:00");
-    EXPECT_TRUE(UIManager::Instance->dailyPlayButton->activeSelf());
+    // The first check, on Saturday, set the daily reward for Sunday; Sunday's checks open it and
+    // the auto-player collects it: the next one is Monday's.
+    EXPECT_EQ(g.dailyPlayNextTime, "2026-12-28 00:00:00");
+    EXPECT_FALSE(UIManager::Instance->dailyPlayButton->activeSelf());
     // The embedded backend announces Sunday's tournament, which the new player may join.
     EXPECT_EQ(g.tournOnDate, "2026-12-27 00:00:00");
     EXPECT_EQ(g.tournStatus, 1);
@@ -56,6 +57,9 @@ TEST(HeadlessOnline, HalfAnHourFromSaturdayEveningCrossesTheServersMidnight) {
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
         return l.find("2026-12-27 00:00 UTC  daily reward open") == 0;
     })) << (lines.empty() ? "" : lines.back());
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("daily reward collected: streak 1, ") != std::string::npos;
+    }));
     if (UIManager::Instance->dailyPlayButton == &dailyPlayButton)
         UIManager::Instance->dailyPlayButton = nullptr;
 }
