@@ -10,6 +10,7 @@
 #include "app/HeadlessEvents.h"
 #include "app/HeadlessOnline.h"
 #include "app/HeadlessReport.h"
+#include "app/HostChoice.h"
 #include "combat/EnemyManager.h"
 #include "combat/TowerManager.h"
 #include "core/Content.h"
@@ -114,7 +115,7 @@ namespace {
 void printUsage() {
     std::puts(
         "usage: heroes-road --headless [--seconds N] [--seed S] [--fps N] [--report DIR] [--content-dir DIR] [--quiet]\n"
-        "                     [--levels-only] [--online]\n"
+        "                     [--levels-only] [--online] [--host desktop|none]\n"
         "  Plays a new game without a window, as fast as the machine allows, with an auto-player.\n"
         "  --seconds N   simulated seconds of play (default 1800)\n"
         "  --seed S      random seed; the same seed plays the same game (default 1)\n"
@@ -124,7 +125,9 @@ void printUsage() {
         "  --quiet       print only the summary\n"
         "  --levels-only the auto-player pulls no heroes and buys only levels, spells and research\n"
         "  --online      with the game's own backend in-process, its clock moving with the simulated\n"
-        "                time from now on, so that a run of days crosses the server's midnights");
+        "                time from now on, so that a run of days crosses the server's midnights\n"
+        "  --host desktop|none  the host application for reward videos: the desktop's own, which\n"
+        "                counts each video asked for as watched (default), or none");
 }
 
 bool parseNumber(const char* text, double& out) {
@@ -138,6 +141,7 @@ bool parseNumber(const char* text, double& out) {
 int runHeadlessFromArgs(int argc, char** argv) {
     HeadlessOptions options;
     bool online = false;
+    HostChoice host = HostChoice::Desktop;
     std::string reportDir;
     HeadlessReport report;
     for (int i = 1; i < argc; ++i) {
@@ -162,6 +166,14 @@ int runHeadlessFromArgs(int argc, char** argv) {
             options.collectHeroes = false;
         } else if (arg == "--online") {
             online = true;
+        } else if (arg == "--host") {
+            const auto choice = i + 1 < argc ? hostChoiceFromName(argv[i + 1]) : std::nullopt;
+            if (!choice) {
+                std::fprintf(stderr, "heroes-road: --host takes desktop or none\n");
+                return 2;
+            }
+            host = *choice;
+            ++i;
         } else if (arg == "--seconds") {
             if (!value(v) || v < 0) return 2;
             options.seconds = v;
@@ -184,6 +196,8 @@ int runHeadlessFromArgs(int argc, char** argv) {
     }
 
     Log::setQuietInfo(true);
+    // Nobody could watch a video without a window: the desktop host counts each one watched.
+    installHost(host, true);
     std::unique_ptr<Scene> scene;
     try {
         scene = makeHeadlessGame(options.seed);

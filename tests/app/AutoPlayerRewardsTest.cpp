@@ -12,11 +12,10 @@
 #include "app/AutoPlayer.h"
 #include "app/HeadlessRunner.h"
 #include "core/GameManager.h"
-#include "platform/HostBridge.h"
 #include "platform/Show.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiElement.h"
-#include "rewards/SendMsgAndroidUtil.h"
+#include "support/RecordingHost.h"
 #include "ui/UIManager.h"
 
 namespace hr {
@@ -29,7 +28,6 @@ class AutoPlayerRewards : public ::testing::Test {
         play(30);                     // past the tutorial
         game().statTimePlayed = 300;  // video-ad offers count down from now on
     }
-    void TearDown() override { HostBridge::setHost({}); }
 
     void play(double seconds) {
         HeadlessOptions options;
@@ -85,21 +83,20 @@ TEST_F(AutoPlayerRewards, TakesEveryOfferWithSkipAds) {
 
 TEST_F(AutoPlayerRewards, WatchesTheVideoAHostPlaysAndClosesTheOfferWhenNoneAnswers) {
     // The host hears every report of the player's actions; it answers the requests for videos.
+    testsupport::RecordingHost host;
     std::vector<std::string> asked;
-    const auto isVideoRequest = [](std::string_view message) { return message.rfind("Reward", 0) == 0; };
-    HostBridge::setHost([&](std::string_view message) {
-        if (!isVideoRequest(message)) return;
+    bool plays = true;
+    host.onMessage = [&](std::string_view message) {
+        if (message.rfind("Reward", 0) != 0) return;
         asked.emplace_back(message);
-        SendMsgAndroidUtil::actDict()[std::string(message)]();  // watched at once
-    });
+        if (plays) testsupport::RecordingHost::watched(std::string(message));  // watched at once
+    };
     play(125);
     EXPECT_EQ(asked, std::vector<std::string>{"RewardVideoAdReward"});
     EXPECT_EQ(taken().videoOffersTaken, 1);
     EXPECT_EQ(game().adsWatched, 1);
 
-    HostBridge::setHost([&](std::string_view message) {  // never plays it
-        if (isVideoRequest(message)) asked.emplace_back(message);
-    });
+    plays = false;  // from now on it never plays one
     play(185 + 35);
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(taken().videoOffers, 2);
