@@ -20,12 +20,11 @@ std::string n0(int value) {
 
 }  // namespace
 
-HeadlessEvents::Snapshot HeadlessEvents::take() {
-    Snapshot s;
+void HeadlessEvents::take(Snapshot& s) {
     const GameManager* g = GameManager::Instance;
     const UIManager* ui = UIManager::Instance;
-    if (!g || !ui) return s;
-    s.seen = true;
+    s.seen = g && ui;
+    if (!s.seen) return;
     s.serverTime = g->currTime;
     s.connected = LoginManager::Instance && LoginManager::Instance->isConnectedPlayfab;
     s.dailyOpen = ui->dailyPlayButton && ui->dailyPlayButton->activeSelf();
@@ -47,7 +46,6 @@ HeadlessEvents::Snapshot HeadlessEvents::take() {
     s.tournLastDate = g->tournLastDate;
     s.tournClaimed = g->tournClaimedReward;
     s.lastGiftDate = g->lastGiftDate;
-    return s;
 }
 
 void HeadlessEvents::add(double simulatedSeconds, const std::string& what) {
@@ -62,10 +60,12 @@ void HeadlessEvents::add(double simulatedSeconds, const std::string& what) {
 }
 
 void HeadlessEvents::observe(double t) {
-    const Snapshot now = take();
-    if (!now.seen) return;
-    const Snapshot before = last_.seen ? last_ : now;
-    last_ = now;
+    take(now_);
+    if (!now_.seen) return;
+    if (!last_.seen) last_ = now_;
+    std::swap(last_, now_);  // last_ is this frame from here on, now_ the frame before
+    const Snapshot& now = last_;
+    const Snapshot& before = now_;
     const int gold = now.gold - before.gold, gems = now.gems - before.gems;
 
     if (now.serverTime != before.serverTime) ++timeChecks_;

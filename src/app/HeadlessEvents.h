@@ -44,10 +44,12 @@ class HeadlessEvents {
         bool tournClaimed = false;
         std::string lastGiftDate;
     };
-    static Snapshot take();
+    // Fills `s` in place: a frame's snapshot reuses the texts' memory of the one before.
+    static void take(Snapshot& s);
     void add(double simulatedSeconds, const std::string& what);
 
     Snapshot last_;
+    Snapshot now_;
     int orcHordeKillsAtStart_ = 0;
     std::vector<std::string> lines_;
     int dailyRewards_ = 0;
