@@ -4,7 +4,6 @@
 
 #include "combat/EnemyManager.h"
 #include "core/GameManager.h"
-#include "core/LoginManager.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/UiElement.h"
 #include "rewards/RewardAmounts.h"
@@ -26,7 +25,6 @@ void HeadlessEvents::take(Snapshot& s) {
     s.seen = g && ui;
     if (!s.seen) return;
     s.serverTime = g->currTime;
-    s.connected = LoginManager::Instance && LoginManager::Instance->isConnectedPlayfab;
     s.dailyOpen = ui->dailyPlayButton && ui->dailyPlayButton->activeSelf();
     s.dailyStreak = g->dailyPlayConsecDays;
     s.dailyPlayNextTime = g->dailyPlayNextTime;
@@ -69,8 +67,6 @@ void HeadlessEvents::observe(double t) {
     const int gold = now.gold - before.gold, gems = now.gems - before.gems;
 
     if (now.serverTime != before.serverTime) ++timeChecks_;
-    if (before.connected && !now.connected) ++connectionsLost_;
-    if (!before.connected && now.connected) ++connectionsMade_;
     if (now.dailyOpen && !before.dailyOpen) add(t, "daily reward open");
     // A collected reward moves the next one to the following day (a streak that was broken
     // starts again, so the streak itself need not grow); the streak paid is the one before the

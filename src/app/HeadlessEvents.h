@@ -1,6 +1,6 @@
 #pragma once
 // The events of a headless run, told as they happen: each daily reward, each special mode played
-// and what it paid, tournaments and gifts, and how the game's contact with its backend went.
+// and what it paid, tournaments and gifts, and the server-time checks answered.
 // Watched from the game's state after every frame, so that whatever plays them (the auto-player
 // or a script) shows up here.
 
@@ -20,14 +20,11 @@ class HeadlessEvents {
     int dailyRewards() const { return dailyRewards_; }
     int modesPlayed() const { return modesPlayed_; }
     int timeChecksAnswered() const { return timeChecks_; }
-    int connectionsLost() const { return connectionsLost_; }
-    int connectionsMade() const { return connectionsMade_; }
 
   private:
     struct Snapshot {
         bool seen = false;
         DateTime serverTime;
-        bool connected = false;
         bool dailyOpen = false;
         int dailyStreak = 0;
         std::string dailyPlayNextTime;
@@ -55,8 +52,6 @@ class HeadlessEvents {
     int dailyRewards_ = 0;
     int modesPlayed_ = 0;
     int timeChecks_ = 0;
-    int connectionsLost_ = 0;
-    int connectionsMade_ = 0;
 };
 
 }  // namespace hr

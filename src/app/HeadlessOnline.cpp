@@ -2,10 +2,12 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "app/HeadlessEvents.h"
 #include "app/OnlineSetup.h"
@@ -27,6 +29,7 @@ namespace hr {
 namespace {
 
 constexpr int kGiftGold = 5000;
+constexpr auto kLongestAnswer = std::chrono::seconds(5);  // of the wall clock, then the run goes on
 constexpr int kGiftGems = 25;
 
 int64_t dayNumber(DateTime t) {
@@ -87,7 +90,18 @@ void HeadlessOnline::joinGame(Scene& scene) {
 
 void HeadlessOnline::afterFrame(double simulatedSeconds) {
     clock_->set(start_.unixSeconds() * 1000 + std::llround(simulatedSeconds * 1000));
-    online_->client().poll();
+    // A backend on this machine answers in a fraction of a frame: every call is answered (and
+    // the calls its answer makes) before the next frame, so that no answer comes simulated
+    // seconds late and the run plays the same way however busy the machine is.
+    BackendClient& client = online_->client();
+    client.poll();
+    noteConnection();
+    const auto giveUp = std::chrono::steady_clock::now() + kLongestAnswer;
+    while (client.callsInFlight() > 0 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        client.poll();
+        noteConnection();
+    }
     const int64_t day = dayNumber(now());
     if (day != lastDay_) {
         lastDay_ = day;
@@ -98,6 +112,13 @@ void HeadlessOnline::afterFrame(double simulatedSeconds) {
     // An operator's gift for the player's first day online, which the auto-player claims.
     if (!giftSent_ && LoginManager::Instance && LoginManager::Instance->isConnectedPlayfab)
         giftSent_ = sendGiftToPlayer(kGiftGold, kGiftGems);
+}
+
+void HeadlessOnline::noteConnection() {
+    const bool connected = LoginManager::Instance && LoginManager::Instance->isConnectedPlayfab;
+    if (connected == connected_) return;
+    connected_ = connected;
+    ++(connected ? connectionsMade_ : connectionsLost_);
 }
 
 bool HeadlessOnline::sendGiftToPlayer(int gold, int gems) {
@@ -149,8 +170,8 @@ void printHeadlessEvents(const HeadlessEvents& events, const HeadlessOnline* onl
         "online: the game's own backend, its clock from %s to %s UTC (%d midnights); %d server-time "
         "checks answered; connection lost %d times, made %d times\n",
         formatDateTime(online->start()).c_str(), formatDateTime(online->now()).c_str(),
-        online->midnightsCrossed(), events.timeChecksAnswered(), events.connectionsLost(),
-        events.connectionsMade());
+        online->midnightsCrossed(), events.timeChecksAnswered(), online->connectionsLost(),
+        online->connectionsMade());
     if (g)
         std::printf(
             "timed events: tournament status %d, bounty status %d with %d spawns; gift %s; statistics %s\n",

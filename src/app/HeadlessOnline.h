@@ -34,6 +34,9 @@ class HeadlessOnline {
     // An operator addresses a gift to the logged-in player for today's server day.
     bool sendGiftToPlayer(int gold, int gems);
     bool giftSent() const { return giftSent_; }
+    // Logins that connected the game, and connections lost (a session that ran out, say).
+    int connectionsMade() const { return connectionsMade_; }
+    int connectionsLost() const { return connectionsLost_; }
 
     DateTime start() const { return start_; }
     DateTime now() const;
@@ -45,8 +48,13 @@ class HeadlessOnline {
     std::filesystem::path dataDir_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<OnlineSetup> online_;
+    void noteConnection();
+
     int64_t lastDay_ = 0;
     bool giftSent_ = false;
+    bool connected_ = false;
+    int connectionsMade_ = 0;
+    int connectionsLost_ = 0;
 };
 
 // `heroes-road --headless --online`: the backend for `scene`, held at the machine's time now,
