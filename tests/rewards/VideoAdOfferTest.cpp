@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "core/DataManager.h"
 #include "core/Tower.h"
 #include "platform/HostBridge.h"
-#include "platform/Random.h"
 #include "platform/Show.h"
 #include "rewards/RewardAmounts.h"
 #include "rewards/RewardScreensFixture.h"
 #include "rewards/SendMsgAndroidUtil.h"
 #include "rewards/VideoAdPanel.h"
+#include "support/NextDraw.h"
 #include "support/RecordingHost.h"
 
 namespace hr {
@@ -26,13 +27,7 @@ class VideoAdOffer : public RewardScreensFixture {
     // Opens the offer with reward `rewardNum` drawn.
     void openWith(int rewardNum) {
         show(ui().videoAdButton, true);
-        for (int guard = 0; guard < 1000; ++guard) {
-            const Random::State before = Random::state();
-            if (Random::range(0, videoAdRewards::count) == rewardNum) {
-                Random::setState(before);
-                break;
-            }
-        }
+        testsupport::makeNextDraw(rewardNum, videoAdRewards::count);
         press("videoAdButton");
         ASSERT_EQ(ui().videoAdRewardNum, rewardNum);
     }
@@ -158,6 +153,15 @@ TEST_F(VideoAdOffer, WithoutSkipAdsTheWatchButtonAsksTheHostAndItsConfirmationGr
     EXPECT_EQ(game().resBps, 10);
     registered["RewardVideoAdReward"]();
     EXPECT_EQ(game().adsWatched, 10) << "nor one with no offer on screen";
+}
+
+TEST_F(VideoAdOffer, TheButtonDoesNothingDuringTheTutorialsPlacementStep) {
+    DataManager::Instance->onTutNum = 3;
+    show(ui().videoAdButton, true);
+    ui().clickedVideoAdButton();
+    EXPECT_TRUE(shown(ui().videoAdButton));
+    EXPECT_FALSE(shown(ui().videoAdPanel));
+    EXPECT_EQ(ui().videoAdTimer, 120.0f);
 }
 
 TEST_F(VideoAdOffer, TheExitButtonClosesTheOfferUnpaid) {

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Random.h"
 #include "platform/Show.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiWidgets.h"
 #include "rewards/RewardAmounts.h"
 #include "sdl/ScreenShooter.h"
 #include "support/GameFixture.h"
+#include "support/NextDraw.h"
 #include "support/TextCoverage.h"
 
 namespace hr {
@@ -55,13 +55,7 @@ class RewardScreens : public GameFixture, public ::testing::WithParamInterface<L
     }
     // The offer with reward `rewardNum` drawn.
     void offer(int rewardNum) {
-        for (int guard = 0; guard < 1000; ++guard) {
-            const Random::State before = Random::state();
-            if (Random::range(0, videoAdRewards::count) == rewardNum) {
-                Random::setState(before);
-                break;
-            }
-        }
+        testsupport::makeNextDraw(rewardNum, videoAdRewards::count);
         ui().clickedVideoAdButton();
     }
     void shoot(const std::string& name) {
