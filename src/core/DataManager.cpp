@@ -42,11 +42,6 @@ bool isAuthenticationFailure(int code) {
            code == BackendError::AuthTokenExpired;
 }
 
-constexpr const char* kPlayingDeviceCopy =
-    "无法连接到服务器，正在使用本浏览器中保存的进度。\n服务器恢复后，进度会自动上传。";
-constexpr const char* kServerCopyAhead =
-    "服务器上的存档比本浏览器中的更新。\n本次进度只保存在本浏览器中；重新载入页面时，将继续游戏时间更长的存档。";
-
 std::string userDataIn(const GetUserDataResult& result) {
     auto saved = result.Data.find(DataManager::userDataKey);
     return saved == result.Data.end() ? std::string() : saved->second.Value;
@@ -320,7 +315,7 @@ void DataManager::playDeviceCopyWithoutServer() {
     Log::info("loaded data (local)");
     Log::info("the server cannot be reached: playing from the device copy");
     serverCopy_ = ServerCopy::Unchecked;
-    saveSourceMessage = kPlayingDeviceCopy;
+    saveSourceMessage = playingDeviceCopyNotice;
     applyLoadedText(text, SaveSource::DeviceStore);
 }
 
@@ -352,7 +347,7 @@ void DataManager::compareWithServerCopy(const std::string& serverText) {
         Log::error("the server's copy has more time played (" + std::to_string(*server) +
                    "s) than the game in play (" + std::to_string(inPlay) + "s): it is not written over");
         serverCopy_ = ServerCopy::Ahead;
-        saveSourceMessage = kServerCopyAhead;
+        saveSourceMessage = serverCopyAheadNotice;
         return;
     }
     Log::info("the server's copy is not ahead of the game in play: saving to it again");

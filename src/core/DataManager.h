@@ -60,6 +60,11 @@ public:
     static constexpr float firstLoginDelay =
         30.0f;  // lastReconnectAttempt at start: the first login always passes
     static constexpr const char* userDataKey = "UserData";
+    // What the web portal tells the player about the save played (saveSourceMessage).
+    static constexpr const char* playingDeviceCopyNotice =
+        "无法连接到服务器，正在使用本浏览器中保存的进度。\n服务器恢复后，进度会自动上传。";
+    static constexpr const char* serverCopyAheadNotice =
+        "服务器上的存档比本浏览器中的更新。\n本次进度只保存在本浏览器中；重新载入页面时，将继续游戏时间更长的存档。";
 
 #define HR_DECLARE_FIELD(type, name, initial) type name = initial;
     HR_DATA_MANAGER_FIELDS(HR_DECLARE_FIELD)

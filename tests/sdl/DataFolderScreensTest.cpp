@@ -1,6 +1,7 @@
 // The data folder's notices as the player sees them, in the real game played by a script: a
 // damaged store over the intro, a full disk over the game and the "not saving" sign left after
-// it, a device id that cannot be kept, and a second game on a held folder; in Chinese and in
+// it, a device id that cannot be kept, a second game on a held folder, and the web portal's two
+// notices of the save played (the browser's copy, a backend copy left alone); in Chinese and in
 // English (the "-en" files). The PNGs go to the build folder (tests/sdl/screenshots), each also
 // checked for the notice's box or the sign, and in English for texts without an English form.
 
@@ -15,6 +16,7 @@
 
 #include "app/GameScenes.h"
 #include "core/DataManager.h"
+#include "core/LoginSettings.h"
 #include "core/SaveTestRecords.h"
 #include "core/SaveText.h"
 #include "platform/scene/GameObject.h"
@@ -145,7 +147,22 @@ INSTANTIATE_TEST_SUITE_P(
                  storeSave(folder);
                  otherGame = std::make_unique<DataFolderLock>(folder);
              },
-             {}, {"wait 1\nscreenshot {out}/datafolder-held{lang}.png\n"}, true, false}),
+             {}, {"wait 1\nscreenshot {out}/datafolder-held{lang}.png\n"}, true, false},
+        // A portal player without a backend, with a copy in the browser.
+        Shot{"portal_offline",
+             [](const fs::path& folder) {
+                 testsupport::writeFile(folder / LoginSettings::fileName,
+                                        R"({"portalIdentity": "31337|Hana|hana-ticket"})");
+                 PreferencesStore store(folder);
+                 store.setString(std::string(DataManager::userDataKey) + ":31337",
+                                 encodeSaveText(saveRecordJsonForTests()));
+                 ASSERT_TRUE(store.save());
+             },
+             {}, {"wait 1\nscreenshot {out}/datafolder-portal-offline{lang}.png\n"}, true, false},
+        // The notice as a reconnection that finds the backend's copy further along gives it.
+        Shot{"portal_server_ahead", storeSave,
+             [](const fs::path&) { DataManager::Instance->saveSourceMessage = DataManager::serverCopyAheadNotice; },
+             {"wait 1\nscreenshot {out}/datafolder-portal-server-ahead{lang}.png\n"}, true, false}),
                        ::testing::Values(Language::Chinese, Language::English)),
     [](const auto& param) {
         return std::string(std::get<0>(param.param).name) + "_" +
