@@ -28,6 +28,10 @@ void AutoPlayer::update() {
     sinceDecision = 0;
     if (playTutorial()) return;
     handleDefeat();
+    if (playModes()) {
+        castSpells();
+        return;
+    }
     if (collectRewards()) return;
     if (collectHeroes) {
         pullHeroes();

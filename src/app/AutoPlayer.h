@@ -5,11 +5,13 @@
 // best learnt spells in the skill bar and fires each one when it is ready during a wave, and
 // pulls heroes with its blueprints and keeps its strongest on the field (AutoPlayerHeroes.cpp), and
 // takes the way on after a defeat (the new player's restart, otherwise a continue), asks for
-// the day's gift once a server day, and collects the offline gold, the daily reward and the
-// video-ad offers (AutoPlayerRewards.cpp). Used by the
+// the day's gift once a server day, collects the offline gold, the daily reward and the
+// video-ad offers (AutoPlayerRewards.cpp), and plays each special mode when it opens
+// (AutoPlayerModes.cpp). Used by the
 // headless runner, tests and benchmarks.
 
 #include <array>
+#include <string>
 
 #include "app/HeadlessReport.h"
 #include "platform/DateTime.h"
@@ -36,6 +38,9 @@ public:
     RewardsTaken rewardsTaken;
     // Real seconds it waits for a host to play an asked-for video before closing the offer.
     float videoWaitSeconds = 30;
+    // The special modes it went into, by mode (AutoPlayerModes.cpp).
+    enum Mode { orcHordeMode, bossRushMode, challengeMapMode, epicBossMode, bountyMode, modeCount };
+    std::array<int, modeCount> modesEntered{};
 
     void update() override;
 
@@ -59,6 +64,14 @@ private:
     bool collectRewards();
     bool press(const char* elementName);
     float videoAskedAt = -1;  // playedSeconds when it asked for the offer's video
+    // AutoPlayerModes.cpp: true while a mode holds the field (the challenge map), when nothing
+    // else is played.
+    bool playModes();
+    void fillChallengeSlots();
+    // A tap on `elementName` where it shows and, for a button, takes taps; false otherwise.
+    bool pressIfOffered(const std::string& elementName);
+    // Opens a mode's panel by its icon on the main screen.
+    bool openMode(const std::string& iconName);
 
     float sinceDecision = 0;
     float playedSeconds = 0;

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "combat/EnemyManager.h"
+#include "combat/GoldDrop.h"
 #include "core/GameManager.h"
+#include "platform/scene/GameObject.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/UiElement.h"
 #include "rewards/RewardAmounts.h"
@@ -15,6 +17,11 @@ namespace {
 
 std::string n0(int value) {
     return formatNumber(value, NumberForm::N0);
+}
+
+const GoldDrop* epicBossChest() {
+    const UIManager* ui = UIManager::Instance;
+    return ui && ui->chestDropHuge ? ui->chestDropHuge->getComponent<GoldDrop>() : nullptr;
 }
 
 }  // namespace
@@ -37,6 +44,7 @@ void HeadlessEvents::take(Snapshot& s) {
     s.challengeKills = EnemyManager::Instance ? EnemyManager::Instance->challengeKills : 0;
     s.epicBossNextTime = g->epicBossNextTime;
     s.epicBossesKilled = g->statEpicBossesKilled;
+    if (const GoldDrop* chest = epicBossChest()) s.epicChestsPaid = chest->payouts;
     s.bountySpawned = g->bountyIsSpawned;
     s.orcHorde = g->orcHordeActiveTime > 0;
     s.orcHordeKills = g->statOrcHordeKills;
@@ -88,8 +96,13 @@ void HeadlessEvents::observe(double t) {
         add(t, "epic boss summoned");
     }
     if (now.epicBossesKilled > before.epicBossesKilled)
-        add(t, "epic boss killed (" + n0(now.epicBossesKilled) + " in all), +" + n0(gold) + " gold, +" +
-                   n0(gems) + " gems");
+        add(t, "epic boss killed (" + n0(now.epicBossesKilled) + " in all)");
+    // Its chest pays once its animation is over.
+    if (now.epicChestsPaid > before.epicChestsPaid && epicBossChest()) {
+        const GoldDrop::Payout& p = epicBossChest()->lastPayout;
+        add(t, "epic boss chest: +" + n0(p.gold) + " gold, +" + n0(p.blueprints) + " blueprints, +" + n0(p.gems) +
+                   " gems");
+    }
     if (now.bountySpawned && !before.bountySpawned) {
         ++modesPlayed_;
         add(t, "bounty boss spawned");

@@ -33,6 +33,7 @@ class HeadlessEvents {
         int challengeKills = 0;
         std::string epicBossNextTime;
         int epicBossesKilled = 0;
+        int epicChestsPaid = 0;
         bool bountySpawned = false;
         bool orcHorde = false;
         int orcHordeKills = 0;

@@ -165,6 +165,8 @@ GoldDrop::Payout GoldDrop::calcPayout() const {
 void GoldDrop::payOut() {
     GameManager& g = *GameManager::Instance;
     Payout p = calcPayout();
+    lastPayout = p;
+    ++payouts;
     g.resGold = addGoldPayout(g.resGold, p.gold);
     g.resBps = wrapAdd(g.resBps, p.blueprints);
     g.resGems = wrapAdd(g.resGems, p.gems);

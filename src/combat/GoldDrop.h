@@ -36,6 +36,9 @@ public:
     Payout calcPayout() const;
     // Pays `calcPayout()` into the game state.
     void payOut();
+    // What this drop paid last, and how often it paid (a run's report tells the chests' payouts).
+    Payout lastPayout;
+    int payouts = 0;
 
 private:
     void animateCoins(float frameTime);

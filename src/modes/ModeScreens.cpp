@@ -72,7 +72,7 @@ ModeButton bindButton(UiBinder& b, const std::string& mode, UiImage*& icon) {
     return ModeButton{{icon}, b.bind<UiText>(mode + "Text"), b.bind<UiElement>(mode + "NoticeDot")};
 }
 
-void bindModeButtons(Scene& scene, UIManager& ui, UiElement& screen, const UiHandlers& handlers) {
+void bindModeButtonsScreen(Scene& scene, UIManager& ui, UiElement& screen, const UiHandlers& handlers) {
     scene.createObject("Mode Buttons")->addComponent<ModeButtonsOwner>();
     ModeButtons& mb = ModeButtons::instance();
     UiBinder b(screen, handlers);
@@ -102,10 +102,16 @@ Panel* bindPanel(GameObject* object, UiElement& screen, UiCanvas& canvas, const 
 
 }  // namespace
 
-void bindModeScreens(Scene& scene, UiCanvas& canvas) {
+void bindModeButtons(Scene& scene, UiCanvas& canvas) {
     UIManager& ui = *UIManager::Instance;
     addButtonHandlers(canvas.handlers);
-    bindModeButtons(scene, ui, addScreen(canvas, "modebuttons.json"), canvas.handlers);
+    bindModeButtonsScreen(scene, ui, addScreen(canvas, "modebuttons.json"), canvas.handlers);
+    ui.updateBossRushButton();
+    ModeButtons::instance().orcHorde.showReady();
+}
+
+void bindModePanels(UiCanvas& canvas) {
+    UIManager& ui = *UIManager::Instance;
     bindPanel<BossRushModePanel>(ui.bossRushPanel, addScreen(canvas, "bossrush.json"), canvas, "bossRushPanel");
     bindPanel<OrcHordePanel>(ui.orcHordePanel, addScreen(canvas, "orchorde.json"), canvas, "orcHordePanel");
     bindPanel<ChallengeMapPanel>(ui.challengeMapPanel, addScreen(canvas, "challengemap.json"), canvas,
@@ -114,8 +120,6 @@ void bindModeScreens(Scene& scene, UiCanvas& canvas) {
     bindPanel<BountyPanel>(ui.bountyPanel, addScreen(canvas, "bounty.json"), canvas, "bountyPanel");
     show(ui.challengeMapStartButton, false);
     show(ui.challengeMapDefeatPanel, false);
-    ui.updateBossRushButton();
-    ModeButtons::instance().orcHorde.showReady();
 }
 
 }  // namespace hr

@@ -8,7 +8,10 @@ namespace hr {
 class Scene;
 class UiCanvas;
 
-// Loads the layouts onto `canvas` and binds them; throws UiLoadError naming every problem.
-void bindModeScreens(Scene& scene, UiCanvas& canvas);
+// Load their layouts onto `canvas` and bind them; throw UiLoadError naming every problem. The bar
+// lies with the main screen's panels; the mode panels come above the hero menus, which may be open
+// when an icon is tapped.
+void bindModeButtons(Scene& scene, UiCanvas& canvas);
+void bindModePanels(UiCanvas& canvas);
 
 }  // namespace hr

@@ -144,12 +144,13 @@ void buildGameScreens(Scene& scene) {
     bindHud(ui, addScreen(*canvas, "hud.json"), canvas->handlers);
     bindRewardButtons(*canvas);
     bindSkillBar(ui, addScreen(*canvas, "skillbar.json"), canvas->handlers);
-    bindModeScreens(scene, *canvas);
+    bindModeButtons(scene, *canvas);
     scene.createObject("Gift Panel")
         ->addComponent<GiftPanel>()
         ->bindScreen(addScreen(*canvas, GiftPanel::layoutFile), canvas->handlers);
     bindShopButtons(*canvas);
     bindHeroMenus(towers, *canvas);
+    bindModePanels(*canvas);
     bindDefeatScreens(ui, *canvas);
     bindRewardPanels(scene, *canvas);
     bindMainMenu(ui, scene, *canvas);
