@@ -11,7 +11,6 @@
 // headless runner, tests and benchmarks.
 
 #include <array>
-#include <string>
 
 #include "app/HeadlessReport.h"
 #include "platform/DateTime.h"
@@ -62,16 +61,15 @@ private:
     // AutoPlayerRewards.cpp
     // True when it acted on a reward screen: that was this decision's action.
     bool collectRewards();
+    // A finger's tap on `elementName` where it shows on top and takes taps; false otherwise.
     bool press(const char* elementName);
     float videoAskedAt = -1;  // playedSeconds when it asked for the offer's video
     // AutoPlayerModes.cpp: true while a mode holds the field (the challenge map), when nothing
     // else is played.
     bool playModes();
     void fillChallengeSlots();
-    // A tap on `elementName` where it shows and, for a button, takes taps; false otherwise.
-    bool pressIfOffered(const std::string& elementName);
     // Opens a mode's panel by its icon on the main screen.
-    bool openMode(const std::string& iconName);
+    bool openMode(const char* iconName);
 
     float sinceDecision = 0;
     float playedSeconds = 0;

@@ -36,17 +36,8 @@ bool due(const std::string& dateText, DateTime now) {
 
 }  // namespace
 
-bool AutoPlayer::pressIfOffered(const std::string& elementName) {
-    UiCanvas* canvas = scene().findComponent<UiCanvas>();
-    UiElement* e = canvas ? canvas->find(elementName) : nullptr;
-    if (!e || !e->activeInHierarchy()) return false;
-    if (auto* button = dynamic_cast<UiButton*>(e); button && !button->interactable) return false;
-    canvas->click(e->rect().center());
-    return true;
-}
-
-bool AutoPlayer::openMode(const std::string& iconName) {
-    if (pressIfOffered(iconName)) return true;
+bool AutoPlayer::openMode(const char* iconName) {
+    if (press(iconName)) return true;
     // The timed modes' icons go after the tutorial and come back with the next start of the game,
     // which a headless run never has: it opens them as a player who started again would.
     UiCanvas* canvas = scene().findComponent<UiCanvas>();
@@ -76,13 +67,13 @@ bool AutoPlayer::playModes() {
     GameManager& g = *GameManager::Instance;
     if (ui.isLoadingChallengeMap || ui.isEndingChallengeMap) return true;
     if (shown(ui.challengeMapDefeatPanel)) {
-        pressIfOffered("challengeMapContinueButton");
+        press("challengeMapContinueButton");
         return true;
     }
     if (ui.isPlayingChallengeMap) {
         if (shown(ui.challengeMapStartButton)) {
             fillChallengeSlots();
-            if (pressIfOffered("challengeMapStartButton")) ++modesEntered[challengeMapMode];
+            if (press("challengeMapStartButton")) ++modesEntered[challengeMapMode];
         }
         return true;
     }
@@ -91,13 +82,13 @@ bool AutoPlayer::playModes() {
         return false;
 
     if (g.orcHordeActiveTime == 0 && g.orcHordeNextTime == 0 && openMode("orcHordeImage")) {
-        if (pressIfOffered("orcHordePlayButton")) ++modesEntered[orcHordeMode];
+        if (press("orcHordePlayButton")) ++modesEntered[orcHordeMode];
         show(ui.orcHordePanel, false);
     }
     if (ui.bossRushActive == 0 && ui.bossRushText && ui.bossRushText->text == "准备!" &&
         openMode("bossRushImage")) {
         for (const char* jump : {"bossRushButton50", "bossRushButton25", "bossRushButton10", "bossRushButton5"})
-            if (pressIfOffered(jump)) {
+            if (press(jump)) {
                 ++modesEntered[bossRushMode];
                 break;
             }
@@ -105,20 +96,20 @@ bool AutoPlayer::playModes() {
     }
     if (!connected()) return false;
     if (g.statHighestWave >= 25 && due(g.epicBossNextTime, g.currTime) && openMode("epicBossImage")) {
-        if (pressIfOffered("epicBossSummonButton")) ++modesEntered[epicBossMode];
+        if (press("epicBossSummonButton")) ++modesEntered[epicBossMode];
         show(ui.epicBossPanel, false);
     }
     if (g.bountyStatus == 3 && !g.bountyIsSpawned && openMode("bountyImage")) {
         const BountyPanel* panel = BountyPanel::Instance;
         if (g.bountySpawns <= 0 && panel && g.resBps >= 2 * panel->bountySpawnBpCost &&
             g.resGems >= 2 * panel->bountySpawnGemCost)
-            pressIfOffered("spawnsBuyButton");
-        if (pressIfOffered("bountySpawnButton")) ++modesEntered[bountyMode];
+            press("spawnsBuyButton");
+        if (press("bountySpawnButton")) ++modesEntered[bountyMode];
         show(ui.bountyPanel, false);
     }
     const DateTime nextChallenge = parseDateTime(g.challengeMapNextDate).value_or(DateTime::minValue()).date();
     if (g.statHighestWave >= 80 && g.currTime.date() >= nextChallenge && openMode("challengeMapImage")) {
-        if (!pressIfOffered("challengeMapPlayButton")) show(ui.challengeMapPanel, false);
+        if (!press("challengeMapPlayButton")) show(ui.challengeMapPanel, false);
         return ui.isLoadingChallengeMap;
     }
     return false;

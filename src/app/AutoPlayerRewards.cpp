@@ -20,6 +20,8 @@ bool AutoPlayer::press(const char* elementName) {
     // A finger reaches only what lies on top: a panel over the button (a defeat) takes the tap.
     const Vec2 point = e->rect().center();
     if (canvas->selectableAt(point) != e) return false;
+    // A disabled button takes the tap and does nothing: there is nothing to press.
+    if (auto* selectable = dynamic_cast<UiSelectable*>(e); selectable && !selectable->interactable) return false;
     canvas->click(point);
     return true;
 }
