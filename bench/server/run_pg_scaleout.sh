@@ -34,6 +34,7 @@ cleanup() {
   for pid in "${server_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${server_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$work/data" -m immediate -w stop >/dev/null 2>&1 || true
+  [ -n "${KEEP:-}" ] && cp "$work"/*.txt "$work"/*.log "$work"/activity "$KEEP"/ 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -61,8 +62,18 @@ fi
 taskset -c "$pg_cores" "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$work/data" -l "$work/postgres.log" -w -o \
   "-k $work -c listen_addresses='' -c fsync=on -c synchronous_commit=on -c max_connections=200 \
    -c shared_buffers=${PG_SHARED_BUFFERS:-1GB} -c max_wal_size=4GB -c checkpoint_timeout=15min \
-   -c wal_buffers=64MB" start >/dev/null
+   -c wal_buffers=64MB -c min_wal_size=${PG_WARM_WAL_GB:-3}GB -c track_wal_io_timing=on ${PG_ARGS:-}" start >/dev/null
 "${as_pg[@]}" "$pg_bin/createdb" -h "$work" -U hr heroes_road
+# A new cluster has no WAL segments to reuse, so every 16 MB of WAL it writes first creates and
+# zero-fills a segment while every commit waits (some 50-100 ms each, two or three times a
+# second at this load). A cluster that has run a while reuses the segments its checkpoints left
+# behind (as many as min_wal_size keeps); so this one writes PG_WARM_WAL_GB of segments first and
+# checkpoints, as a cluster in service would have. PG_WARM_WAL_GB=0 measures a new cluster.
+if [ "${PG_WARM_WAL_GB:-3}" -gt 0 ]; then
+  "$pg_bin/psql" -h "$work" -U hr -d heroes_road -XAtq -c "DO \$\$ BEGIN FOR i IN 1..${PG_WARM_WAL_GB:-3}*64 LOOP
+    PERFORM pg_logical_emit_message(false, 'warm', 'x'); PERFORM pg_switch_wal(); END LOOP; END \$\$" -c "CHECKPOINT"
+  echo "WAL segments ready for reuse: $(ls "$work/data/pg_wal" | grep -c '^[0-9A-F]\{24\}$')"
+fi
 url="postgresql://hr@/heroes_road?host=$work"
 
 titles=()
@@ -122,14 +133,45 @@ for ((i = 0; i < processes; i++)); do
   load_pids+=($!)
 done
 sleep "$(awk -v a="$setup" -v b="$warmup" 'BEGIN {print a + b}')"
+psql_=("$pg_bin/psql" -h "$work" -U hr -d heroes_road -XAt -F ' ')
+# WAL writes and syncs with their time, commits, and the database's disk time for the window.
+wal_counters() {
+  "${psql_[@]}" -c "select w.wal_write, w.wal_sync, w.wal_write_time, w.wal_sync_time, w.wal_bytes,
+    d.xact_commit, d.xact_rollback from pg_stat_wal w, pg_stat_database d where d.datname = current_database()"
+}
+wal0=$(wal_counters)
+# The servers' own latency histograms, to tell time spent in the server and PostgreSQL from
+# time the load tools took to send and read (they share their cores).
+server_histograms() {
+  for ((i = 0; i < processes; i++)); do curl -s "http://127.0.0.1:$(cat "$work/port$i")/metrics"; done |
+    awk -F'[{}" ]+' '/^hr_request_seconds_bucket/ {n[$3] += $NF} END {for (k in n) print k, n[k]}' | sort -g
+}
+server_histograms >"$work/histogram0"
 cpu0=$(pg_cpu_ticks) busy0=$(disk_busy_ms) writes0=$(disk_writes) t0=$(date +%s.%N)
+# What PostgreSQL's client connections are doing, sampled every 20 ms over the window by one
+# session: waiting for their client (ClientRead, idle or inside a transaction), for the WAL's
+# sync (WALSync, WALWrite), for a lock (Lock), or running (no wait event).
+sample_end=$(($(date +%s) + ${duration%.*}))
+(while [ "$(date +%s)" -lt "$sample_end" ]; do
+  echo "select 'sample', extract(epoch from clock_timestamp());"
+  echo "select case when backend_type = 'client backend' then '' else replace(backend_type, ' ', '_') || ':' end ||
+    coalesce(wait_event_type, 'running') || '/' || coalesce(wait_event, '-') || '/' || replace(coalesce(state, '-'), ' ', '_'),
+    count(*) from pg_stat_activity where pid <> pg_backend_pid() and (backend_type = 'client backend' or
+    wait_event_type is distinct from 'Activity') group by 1;"
+  sleep 0.02
+done) | "${psql_[@]}" >"$work/activity" 2>&1 &
+sampler=$!
 sleep "$duration"
 cpu1=$(pg_cpu_ticks) busy1=$(disk_busy_ms) writes1=$(disk_writes) t1=$(date +%s.%N)
+wal1=$(wal_counters)
+server_histograms >"$work/histogram1"
+wait "$sampler" || true
 for pid in "${load_pids[@]}"; do wait "$pid"; done
 
 for ((i = 0; i < processes; i++)); do
   echo "--- process $((i + 1)) (${titles[$i]}, cores ${server_cores[$i]})"
   grep -E "^all|^throughput|^server CPU|^errors" "$work/load$i.txt"
+  [ "$i" -eq 0 ] && grep -E "^(call |Update|Get)" "$work/load$i.txt"
   curl -s "http://127.0.0.1:$(cat "$work/port$i")/metrics" | awk '/^hr_write_batches_total/ {b = $2} /^hr_writes_total/ {w = $2}
     END {if (b > 0) printf "writes %d in %d batches (%.1f a batch)\n", w, b, w / b}'
 done
@@ -144,6 +186,17 @@ awk -v c="$((cpu1 - cpu0))" -v t="$ticks" -v s0="$t0" -v s1="$t1" -v cores="$(ex
   'BEGIN {w = s1 - s0; printf "PostgreSQL CPU over the window: %.2f cores busy of %d\n", c / t / w, cores}'
 awk -v b="$((busy1 - busy0))" -v n="$((writes1 - writes0))" -v s0="$t0" -v s1="$t1" -v d="$disk" \
   'BEGIN {w = s1 - s0; printf "disk %s (shared with the whole machine): %.0f%% busy, %.0f writes/s\n", d, b / w / 10, n / w}'
+echo "$wal0 $wal1" | awk -v s0="$t0" -v s1="$t1" '{w = s1 - s0
+  printf "WAL: %.0f commits/s, %.0f syncs/s at %.2f ms each, %.0f writes/s at %.2f ms each, %.1f MB/s\n",
+    ($13 - $6) / w, ($9 - $2) / w, ($9 > $2 ? ($11 - $4) / ($9 - $2) : 0), ($8 - $1) / w,
+    ($8 > $1 ? ($10 - $3) / ($8 - $1) : 0), ($12 - $5) / w / 1e6}'
+join "$work/histogram0" "$work/histogram1" | awk '{d[NR] = $3 - $2; le[NR] = $1} END {
+  total = d[NR]; printf "as the servers measured them:"
+  for (i = 1; i < NR; i++) if (le[i] >= 0.002) printf " %.2f%% over %g ms,", 100 * (total - d[i]) / total, le[i] * 1000
+  printf " of %d calls\n", total}'
+echo "PostgreSQL's client connections, on average over the window (wait event/state):"
+awk '$1 == "sample" {samples++; next} $1 !~ /:/ {n[$1] += $2}
+  END {for (k in n) printf "  %6.2f  %s\n", n[k] / samples, k}' "$work/activity" | sort -rn | head -12
 echo "machine load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 for ((i = 0; i < processes; i++)); do
   errors=$(grep -c '^\[error\]' "$work/server$i.log" || true)

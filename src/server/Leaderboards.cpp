@@ -19,7 +19,7 @@ void writeStatisticValues(Leaderboards& boards, SqlConnection& c, int64_t player
     // One statement cannot write one row twice, so a call naming a statistic twice writes each
     // value alone, in the order given.
     std::set<std::pair<int64_t, int64_t>> versions;
-    bool together = c.dialect() == SqlDialect::Postgres && values.size() > 1;
+    bool together = c.dialect() == SqlDialect::Postgres && !values.empty();
     for (size_t i = 0; together && i < values.size(); ++i)
         together = versions.emplace(values[i].statisticId, values[i].version).second &&
                    !boards.tracks(values[i].statisticId, values[i].version);

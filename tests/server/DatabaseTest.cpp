@@ -40,49 +40,70 @@ const SqlStatement kListRows("SELECT id FROM batch_test_rows WHERE run = $1 ORDE
 
 TEST_P(DatabaseTest, ABatchWithAWriteThatFailsCommitsTheOthersAndAnswersThatOneWithItsError) {
     Database db(location_);
-    const std::string run = uniqueTitle();
-    auto insert = [run](int64_t id) { return [run, id](SqlConnection& c) { c.execute(kInsertRow, {run, id}); }; };
     db.writeAndWait([](SqlConnection& c) {
         c.executeScript("CREATE TABLE IF NOT EXISTS batch_test_rows (run TEXT, id BIGINT, PRIMARY KEY (run, id))");
     });
-    db.writeAndWait(insert(1));
-    const WriterStats before = db.writerStats();
+    // Row 1 exists, so the write of it fails on its key; on PostgreSQL that error also refuses
+    // every later statement of the transaction. A write sent without waiting for its outcome
+    // fails only with a later write's statement, or at the commit when it is the batch's last.
+    struct Case {
+        const char* name;
+        bool later;
+        std::vector<int64_t> ids;
+    };
+    const Case cases[] = {
+        {"waiting, failing in the middle", false, {2, 3, 1, 4, 5}},
+        {"sent later, failing in the middle", true, {2, 3, 1, 4, 5}},
+        {"sent later, failing last", true, {2, 3, 4, 5, 1}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string run = uniqueTitle();
+        auto insert = [run, later = test.later](int64_t id) {
+            return [run, id, later](SqlConnection& c) {
+                if (later)
+                    c.executeLater(kInsertRow, {run, id});
+                else
+                    c.execute(kInsertRow, {run, id});
+            };
+        };
+        db.writeAndWait(insert(1));
+        const WriterStats before = db.writerStats();
 
-    // The writer is held by the first write until every other one is queued behind it, so that
-    // those form one batch. Row 1 exists, so the third of them fails on its key; on PostgreSQL
-    // that error also refuses every later statement of the transaction.
-    std::promise<void> holding, allQueued;
-    std::shared_future<void> released = allQueued.get_future().share();
-    db.write(
-        [&holding, released](SqlConnection&) {
-            holding.set_value();
-            released.wait();
-        },
-        [](std::exception_ptr) {});
-    holding.get_future().wait();
-    const std::vector<int64_t> ids = {2, 3, 1, 4, 5};
-    std::vector<std::promise<std::exception_ptr>> results(ids.size());
-    for (size_t i = 0; i < ids.size(); ++i)
-        db.write(insert(ids[i]), [&results, i](std::exception_ptr e) { results[i].set_value(e); });
-    allQueued.set_value();
+        // The writer is held by the first write until every other one is queued behind it, so
+        // that those form one batch.
+        std::promise<void> holding, allQueued;
+        std::shared_future<void> released = allQueued.get_future().share();
+        db.write(
+            [&holding, released](SqlConnection&) {
+                holding.set_value();
+                released.wait();
+            },
+            [](std::exception_ptr) {});
+        holding.get_future().wait();
+        std::vector<std::promise<std::exception_ptr>> results(test.ids.size());
+        for (size_t i = 0; i < test.ids.size(); ++i)
+            db.write(insert(test.ids[i]), [&results, i](std::exception_ptr e) { results[i].set_value(e); });
+        allQueued.set_value();
 
-    for (size_t i = 0; i < ids.size(); ++i) {
-        std::exception_ptr error = results[i].get_future().get();
-        if (ids[i] != 1) {
-            EXPECT_FALSE(error) << "row " << ids[i];
-            continue;
+        for (size_t i = 0; i < test.ids.size(); ++i) {
+            std::exception_ptr error = results[i].get_future().get();
+            if (test.ids[i] != 1) {
+                EXPECT_FALSE(error) << "row " << test.ids[i];
+                continue;
+            }
+            ASSERT_TRUE(error);
+            EXPECT_THROW(std::rethrow_exception(error), SqlError);
         }
-        ASSERT_TRUE(error);
-        EXPECT_THROW(std::rethrow_exception(error), SqlError);
-    }
-    const WriterStats after = db.writerStats();
-    EXPECT_EQ(after.batches - before.batches, 2u);  // the held write, then all the others together
-    EXPECT_EQ(after.failedCommits, before.failedCommits);
+        const WriterStats after = db.writerStats();
+        EXPECT_EQ(after.batches - before.batches, 2u);  // the held write, then all the others together
+        EXPECT_EQ(after.failedCommits, before.failedCommits);
 
-    std::vector<int64_t> stored;
-    for (const SqlRow& row : db.read([&](SqlConnection& c) { return c.query(kListRows, {run}); }))
-        stored.push_back(row.integer(0));
-    EXPECT_EQ(stored, (std::vector<int64_t>{1, 2, 3, 4, 5}));
+        std::vector<int64_t> stored;
+        for (const SqlRow& row : db.read([&](SqlConnection& c) { return c.query(kListRows, {run}); }))
+            stored.push_back(row.integer(0));
+        EXPECT_EQ(stored, (std::vector<int64_t>{1, 2, 3, 4, 5}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, DatabaseTest, ::testing::Values("SQLite", "PostgreSQL"),

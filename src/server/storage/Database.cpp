@@ -218,6 +218,9 @@ bool Database::runWrites(SqlConnection& writer, std::vector<PendingWrite>& batch
         bool needsUndo = false;
         try {
             batch[i].op(writer);
+            // Alone in its savepoint, a write's statements sent without waiting must have run
+            // before its outcome is known; in the batch as a whole the commit finds out.
+            if (eachInSavepoint) writer.flush();
         } catch (const SqlError&) {
             results[i] = std::current_exception();
             needsUndo = true;
@@ -232,6 +235,14 @@ bool Database::runWrites(SqlConnection& writer, std::vector<PendingWrite>& batch
             writer.rollback();
             return false;
         }
+    }
+    if (eachInSavepoint) return true;
+    try {
+        writer.commit();
+    } catch (const SqlEarlierStatementFailed&) {
+        // One of the writes failed only now; which one, the run with savepoints tells.
+        writer.rollback();
+        return false;
     }
     return true;
 }
@@ -256,8 +267,8 @@ bool Database::runNextBatch(Writer& w, std::vector<PendingWrite>& batch) {
         if (!runWrites(*writer, batch, results, false)) {
             results.assign(batch.size(), nullptr);
             runWrites(*writer, batch, results, true);
+            writer->commit();
         }
-        writer->commit();
     } catch (const std::exception& e) {
         batchError = std::current_exception();
         Log::error(std::string("event=write_batch_failed reason=\"") + e.what() + "\"");

@@ -90,8 +90,9 @@ class Database {
     void writerLoop(Writer& writer);
     // Takes the writer's next batch and commits it; false once stopped and all is written.
     bool runNextBatch(Writer& writer, std::vector<PendingWrite>& batch);
-    // The batch's writes in one open transaction; false when a write failed in a way that needs
-    // the whole transaction undone (it is, and the caller runs the batch again with savepoints).
+    // The batch's writes in one transaction, committed unless `eachInSavepoint` (the caller
+    // commits that run); false when a write failed in a way that needs the whole transaction
+    // undone (it is, and the caller runs the batch again with savepoints).
     bool runWrites(SqlConnection& writer, std::vector<PendingWrite>& batch, std::vector<std::exception_ptr>& results,
                    bool eachInSavepoint);
     void checkpointLoop();

@@ -343,21 +343,21 @@ void writeValues(SqlConnection& c, int64_t playerRef, const std::vector<ValueToW
         }
         return text + "}";
     };
-    c.execute(kWriteValues,
-              {playerRef, array([](const ValueToWrite& v) { return v.statisticId; }),
-               array([](const ValueToWrite& v) { return v.version; }),
-               array([](const ValueToWrite& v) { return v.written; }),
-               array([](const ValueToWrite& v) { return v.reachOrder; }),
-               array([](const ValueToWrite& v) -> int64_t {
-                   switch (v.aggregation) {
-                       case Aggregation::Max:
-                           return 1;
-                       case Aggregation::Sum:
-                           return 2;
-                       default:
-                           return 0;
-                   }
-               })});
+    c.executeLater(kWriteValues,
+                   {playerRef, array([](const ValueToWrite& v) { return v.statisticId; }),
+                    array([](const ValueToWrite& v) { return v.version; }),
+                    array([](const ValueToWrite& v) { return v.written; }),
+                    array([](const ValueToWrite& v) { return v.reachOrder; }),
+                    array([](const ValueToWrite& v) -> int64_t {
+                        switch (v.aggregation) {
+                            case Aggregation::Max:
+                                return 1;
+                            case Aggregation::Sum:
+                                return 2;
+                            default:
+                                return 0;
+                        }
+                    })});
 }
 
 std::vector<std::pair<int64_t, StatisticValue>> listValues(SqlConnection& c, int64_t statisticId, int64_t version) {

@@ -133,7 +133,8 @@ struct ValueToWrite {
 };
 // PostgreSQL only: every value of one player's call as writeValue would write each, in one
 // statement, so that a call of eight statistics is one round trip instead of eight. Each
-// statistic version may appear once.
+// statistic version may appear once. Sent without waiting for its outcome (executeLater): it
+// travels with the transaction's next statement or its commit.
 void writeValues(SqlConnection& c, int64_t playerRef, const std::vector<ValueToWrite>& values);
 // Every player's value in one version, in no order.
 std::vector<std::pair<int64_t, StatisticValue>> listValues(SqlConnection& c, int64_t statisticId, int64_t version);

@@ -43,6 +43,11 @@ class SqlStatement {
 struct SqlError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+// A statement sent earlier without waiting (executeLater) failed, found when a later one waited
+// for its answer; the later one did not run. Inside a transaction the transaction has failed.
+struct SqlEarlierStatementFailed : SqlError {
+    using SqlError::SqlError;
+};
 
 class SqlConnection {
   public:
@@ -53,10 +58,19 @@ class SqlConnection {
                                       std::initializer_list<SqlValue> params) = 0;
     // The number of rows changed.
     virtual int64_t execute(const SqlStatement& statement, std::initializer_list<SqlValue> params) = 0;
+    // A write whose outcome the caller does not read: it may be sent with whatever is sent
+    // next and fail only then (SqlEarlierStatementFailed), at the latest at commit() or flush().
+    virtual void executeLater(const SqlStatement& statement, std::initializer_list<SqlValue> params) {
+        execute(statement, params);
+    }
+    // Waits until every statement sent so far has run; throws the failure of one that did not.
+    virtual void flush() {}
     // Schema changes and transaction control: fixed texts without parameters.
     virtual void executeScript(const std::string& sql) = 0;
 
     virtual void begin() = 0;
+    // Throws SqlEarlierStatementFailed, with the transaction still open for rollback(), when a
+    // statement sent with executeLater failed; SqlError when the commit itself failed.
     virtual void commit() = 0;
     virtual void rollback() = 0;
     // A count that grows whenever a statement may have changed rows: equal before and after a
