@@ -110,6 +110,14 @@ pg_cpu_ticks() {
 disk=$(lsblk -no pkname "$(df --output=source "$work" | tail -1)" 2>/dev/null || true)
 [ -n "$disk" ] || disk=$(basename "$(df --output=source "$work" | tail -1)")
 disk_busy_ms() { awk -v d="$disk" '$3 == d {print $13}' /proc/diskstats; }
+# Bytes PostgreSQL's processes asked the disk to write, to tell its share of the disk's traffic.
+pg_written_bytes() {
+  local master
+  master=$(head -1 "$work/data/postmaster.pid")
+  for pid in $master $(cat /proc/"$master"/task/*/children 2>/dev/null); do
+    awk '/^write_bytes/ {print $2}' "/proc/$pid/io" 2>/dev/null || true
+  done | awk '{s += $1} END {print s + 0}'
+}
 disk_writes() { awk -v d="$disk" '$3 == d {print $8}' /proc/diskstats; }
 
 players=2000 speedup=1 duration=20 warmup=""
@@ -161,11 +169,20 @@ sample_end=$(($(date +%s) + ${duration%.*}))
   sleep 0.02
 done) | "${psql_[@]}" >"$work/activity" 2>&1 &
 sampler=$!
+# The disk every 200 ms: writes, sectors, time writing, flushes (each fdatasync of the WAL is
+# one) and time flushing, for the worst moments the averages hide.
+(while [ "$(date +%s)" -lt "$sample_end" ]; do
+  awk -v d="$disk" '$3 == d {print $8, $10, $11, $19, $20}' /proc/diskstats
+  sleep 0.2
+done) >"$work/diskstats" &
+disk_sampler=$!
+pg_bytes0=$(pg_written_bytes)
 sleep "$duration"
 cpu1=$(pg_cpu_ticks) busy1=$(disk_busy_ms) writes1=$(disk_writes) t1=$(date +%s.%N)
 wal1=$(wal_counters)
 server_histograms >"$work/histogram1"
-wait "$sampler" || true
+pg_bytes1=$(pg_written_bytes)
+wait "$sampler" "$disk_sampler" || true
 for pid in "${load_pids[@]}"; do wait "$pid"; done
 
 for ((i = 0; i < processes; i++)); do
@@ -194,6 +211,12 @@ join "$work/histogram0" "$work/histogram1" | awk '{d[NR] = $3 - $2; le[NR] = $1}
   total = d[NR]; printf "as the servers measured them:"
   for (i = 1; i < NR; i++) if (le[i] >= 0.002) printf " %.2f%% over %g ms,", 100 * (total - d[i]) / total, le[i] * 1000
   printf " of %d calls\n", total}'
+awk -v w="$(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')" -v pg="$((pg_bytes1 - pg_bytes0))" '
+  NR > 1 && $4 > f {n++; ms = ($5 - ff) / ($4 - f); flush[n] = ms; if (ms > 10) slow++}
+  NR == 1 {s0 = $2} {f = $4; ff = $5; s1 = $2}
+  END {asort(flush); if (n == 0) exit
+    printf "disk, 200 ms steps: flushes p50 %.2f ms, worst step %.1f ms, %d of %d steps over 10 ms; PostgreSQL wrote %.0f of its %.0f MB/s\n",
+      flush[int(n / 2) + 1], flush[n], slow, n, pg / w / 1e6, (s1 - s0) * 512 / w / 1e6}' "$work/diskstats"
 echo "PostgreSQL's client connections, on average over the window (wait event/state):"
 awk '$1 == "sample" {samples++; next} $1 !~ /:/ {n[$1] += $2}
   END {for (k in n) printf "  %6.2f  %s\n", n[k] / samples, k}' "$work/activity" | sort -rn | head -12
