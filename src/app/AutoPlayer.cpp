@@ -43,6 +43,7 @@ void AutoPlayer::update() {
     equipSpells();
     castSpells();
     claimGift();
+    takeShopOffers();
 }
 
 bool AutoPlayer::tapElement(const char* elementName) {

@@ -40,6 +40,10 @@ public:
     // The special modes it went into, by mode (AutoPlayerModes.cpp).
     enum Mode { orcHordeMode, bossRushMode, challengeMapMode, epicBossMode, bountyMode, modeCount };
     std::array<int, modeCount> modesEntered{};
+    // Reward videos asked for in the shop and the hero packs' offers (AutoPlayerShop.cpp), and
+    // the play between two visits of the shop.
+    int shopVideos = 0;
+    float shopVisitInterval = 120;
 
     void update() override;
 
@@ -70,10 +74,12 @@ private:
     void fillChallengeSlots();
     // Opens a mode's panel by its icon on the main screen.
     bool openMode(const char* iconName);
+    void takeShopOffers();
 
     float sinceDecision = 0;
     float playedSeconds = 0;
     DateTime lastGiftDay;
+    float nextShopVisit = 0;
 };
 
 }  // namespace hr

@@ -28,6 +28,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/NumberText.h"
+#include "rewards/DesktopHost.h"
+#include "rewards/IapManagerKong.h"
 #include "ui/MusicManager.h"
 #include "ui/UIManager.h"
 
@@ -104,7 +106,9 @@ HeadlessResult runHeadless(Scene& scene, const HeadlessOptions& options,
         r.tutorialSeconds = player->tutorialSeconds;
         r.heroBatches = player->heroBatches;
         r.rewards = player->rewardsTaken;
+        r.shopVideos = player->shopVideos;
     }
+    if (IapManagerKong::Instance) r.grants = IapManagerKong::Instance->grantsById;
     r.soundsPlayed = Audio::effectsPlayed() - soundsBefore;
     r.songsPlayed = Audio::songsPlayed() - songsBefore;
     return r;
@@ -128,6 +132,23 @@ void printUsage() {
         "                time from now on, so that a run of days crosses the server's midnights\n"
         "  --host desktop|none  the host application for reward videos: the desktop's own, which\n"
         "                counts each video asked for as watched (default), or none");
+}
+
+void printRewards(const HeadlessResult& r, const DesktopHost* host) {
+    if (!host) {
+        std::printf("rewards: no host (--host none): no reward video asked for, no grant\n");
+        return;
+    }
+    std::printf("rewards: the auto-player asked for %d reward videos in the shop and the hero packs (%d "
+                "asked for in all, each counted watched at once by the desktop host); grants:",
+                r.shopVideos, host->videosAsked);
+    if (r.grants.empty()) std::printf(" none");
+    bool first = true;
+    for (const auto& [identifier, count] : r.grants) {
+        std::printf("%s %s %d", first ? "" : ",", identifier.empty() ? "(unknown)" : identifier.c_str(), count);
+        first = false;
+    }
+    std::printf("\n");
 }
 
 bool parseNumber(const char* text, double& out) {
@@ -197,7 +218,7 @@ int runHeadlessFromArgs(int argc, char** argv) {
 
     Log::setQuietInfo(true);
     // Nobody could watch a video without a window: the desktop host counts each one watched.
-    installHost(host, true);
+    const DesktopHost* desktopHost = installHost(host, true);
     std::unique_ptr<Scene> scene;
     try {
         scene = makeHeadlessGame(options.seed);
@@ -244,6 +265,7 @@ int runHeadlessFromArgs(int argc, char** argv) {
         std::printf("%s %s %d", k == 0 ? "" : ",", kSpellNames[k], r.spellCasts[k]);
     std::printf("\n");
     for (const std::string& line : r.rewards.summaryLines()) std::printf("%s\n", line.c_str());
+    printRewards(r, desktopHost);
     std::printf("audio: %lld sounds and %lld songs played (silently: no sound device)\n",
                 static_cast<long long>(r.soundsPlayed), static_cast<long long>(r.songsPlayed));
     printHeadlessEvents(events, backend.get());

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,8 @@ struct HeadlessResult {
     int heroCollections = 0;
     int heroBatches = 0;  // batches of pulls the auto-player bought
     RewardsTaken rewards;  // the recurring rewards the auto-player took
+    int shopVideos = 0;   // reward videos the auto-player asked for in the shop and hero packs
+    std::map<std::string, int> grants;  // catalogue grants by identifier ("" for unknown ones)
     int64_t soundsPlayed = 0;  // heard by nobody: a headless run has no sound device
     int64_t songsPlayed = 0;
     double wallSeconds = 0;

@@ -11,10 +11,13 @@
 #include "platform/Show.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
+#include "rewards/DesktopHost.h"
 #include "rewards/IapManagerKong.h"
 #include "rewards/ReciveAndroidMsgUtil.h"
 #include "rewards/RewardVideoManager.h"
 #include "rewards/SendMsgAndroidUtil.h"
+#include "rewards/StandInVideoPanel.h"
+#include "platform/ui/UiWidgets.h"
 #include "support/GameFixture.h"
 #include "support/RecordingHost.h"
 #include "ui/MainMenu.h"
@@ -123,9 +126,11 @@ TEST_F(HostBridgeTest, AnEmptyAdTypeIsAnErrorAndSendsNothing) {
 }
 
 TEST_F(HostBridgeTest, TheFirstCallbackOfAKeyIsTheOneThatRuns) {
-    int first = 0, second = 0;
-    SendMsgAndroidUtil::ClickWatchAdBtn("FirstWins", [&] { ++first; });
-    SendMsgAndroidUtil::ClickWatchAdBtn("FirstWins", [&] { ++second; });
+    // Counters that outlive the test, as the registered callback does.
+    static int first = 0, second = 0;
+    first = second = 0;
+    SendMsgAndroidUtil::ClickWatchAdBtn("FirstWins", [] { ++first; });
+    SendMsgAndroidUtil::ClickWatchAdBtn("FirstWins", [] { ++second; });
     EXPECT_EQ(host.messages, (Messages{"RewardFirstWins", "RewardFirstWins"}));
     RecordingHost::watched("RewardFirstWins");
     RecordingHost::watched("RewardFirstWins");
@@ -202,6 +207,56 @@ TEST_F(HostBridgeTest, ASecondReceiverInTheSameSceneRemovesItself) {
     frame();
     EXPECT_EQ(ReciveAndroidMsgUtil::Instance(), living);
     EXPECT_EQ(scene->find("ReciveAndroidMsgUtil"), living->gameObject);
+}
+
+}  // namespace
+}  // namespace hr
+
+namespace hr {
+namespace {
+
+// The desktop's own host, as `heroes-road --host desktop` installs it.
+class DesktopHostTest : public GameFixture {
+protected:
+    void SetUp() override {
+        HostBridge::install(&host);
+        GameFixture::SetUp();
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        HostBridge::install(nullptr);
+    }
+    DesktopHost host;
+};
+
+TEST_F(DesktopHostTest, LogsEveryMessageAndPlaysAStandInForEveryRewardVideo) {
+    LogCapture log;
+    SendMsgAndroidUtil::ClickSelectBtn("openMainMenu");
+    EXPECT_TRUE(log.contains("host message: ClickopenMainMenu"));
+
+    // A key of its own: the first callback of a key stays registered for the whole test program.
+    static int watched = 0;
+    SendMsgAndroidUtil::ClickWatchAdBtn("StandInTest", [] { ++watched; });
+    StandInVideoPanel& video = *StandInVideoPanel::Instance;
+    ASSERT_TRUE(video.standInVideoPanel->activeSelf());
+    EXPECT_EQ(video.nameText->text, "StandInTest");
+    EXPECT_EQ(StandInVideoPanel::entryName("VideoAdReward"), "视频广告奖励");
+    EXPECT_EQ(StandInVideoPanel::entryName("BuyEpicHeroPack"), "史诗英雄礼包");
+    EXPECT_EQ(video.countdownText->text, "5 秒后领取奖励");
+    run(StandInVideoPanel::kVideoSeconds - 1.5f);
+    EXPECT_EQ(watched, 0);
+    EXPECT_EQ(video.countdownText->text, "2 秒后领取奖励");
+    run(1.6f);
+    EXPECT_EQ(watched, 1);
+    EXPECT_FALSE(video.standInVideoPanel->activeSelf());
+
+    // Closed early: not watched, nothing runs, not even later.
+    SendMsgAndroidUtil::ClickWatchAdBtn("StandInTest", [] { ++watched; });
+    run(2);
+    video.closeEarly();
+    run(StandInVideoPanel::kVideoSeconds);
+    EXPECT_EQ(watched, 1);
+    EXPECT_TRUE(log.contains("stand-in video closed before its end, not watched: RewardStandInTest"));
 }
 
 }  // namespace
