@@ -87,7 +87,7 @@ TEST_F(AutoPlayerRewards, WatchesTheVideoAHostPlaysAndClosesTheOfferWhenNoneAnsw
     std::vector<std::string> asked;
     bool plays = true;
     host.onMessage = [&](std::string_view message) {
-        if (message.rfind("Reward", 0) != 0) return;
+        if (message != "RewardVideoAdReward") return;  // the offer's videos, not the shop's
         asked.emplace_back(message);
         if (plays) testsupport::RecordingHost::watched(std::string(message));  // watched at once
     };

@@ -21,7 +21,8 @@ HeadlessResult play(HostChoice host, double seconds) {
     options.seconds = seconds;
     HeadlessResult r = runHeadless(*scene, options, nullptr);
     if (desktop) {
-        EXPECT_EQ(desktop->videosAsked - asked, r.shopVideos) << "every video the auto-player asked for";
+        // The video-ad offer's videos come on top.
+        EXPECT_GE(desktop->videosAsked - asked, r.shopVideos) << "every video the auto-player asked for";
     }
     HostBridge::install(nullptr);
     return r;
