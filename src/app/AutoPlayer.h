@@ -44,6 +44,7 @@ public:
     // the play between two visits of the shop.
     int shopVideos = 0;
     float shopVisitInterval = 120;
+    bool visitsShop = true;  // off: it takes none of the shop's or the hero packs' offers
 
     void update() override;
 

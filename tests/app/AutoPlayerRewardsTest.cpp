@@ -25,6 +25,8 @@ class AutoPlayerRewards : public ::testing::Test {
   protected:
     void SetUp() override {
         scene = makeHeadlessGame(5);
+        // The shop's grants count as money spent, which spaces the video-ad offers further.
+        scene->findComponent<AutoPlayer>()->visitsShop = false;
         play(30);                     // past the tutorial
         game().statTimePlayed = 300;  // video-ad offers count down from now on
     }
