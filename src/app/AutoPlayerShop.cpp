@@ -45,7 +45,9 @@ constexpr ShopOffer kShopOffers[] = {{"gameSpeedWatchButton", "gameSpeedCoverMob
 void AutoPlayer::takeShopOffers() {
     const DataManager* data = DataManager::Instance;
     UiCanvas* found = scene().findComponent<UiCanvas>();
-    if (!visitsShop || !found || !data || data->onTutNum < DataManager::tutorialFinished || !HostBridge::installed()) return;
+    if (!visitsShop || !found || !data || data->onTutNum < DataManager::tutorialFinished ||
+        !HostBridge::installed())
+        return;
     UiCanvas& canvas = *found;
     if (press("iapResultOkButton")) return;
     if (StandInVideoPanel::Instance && StandInVideoPanel::Instance->isPlaying()) return;  // watching

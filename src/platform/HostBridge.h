@@ -11,7 +11,7 @@
 namespace hr {
 
 class HostBridge {
-public:
+  public:
     // The receiver's two methods a host may call.
     enum class Inbound { GetAndroidMsg, CustomReward };
     using Receiver = std::function<void(Inbound method, const std::string& message)>;
@@ -32,7 +32,7 @@ public:
     // logged and dropped.
     static void callReceiver(Inbound method, const std::string& message);
 
-private:
+  private:
     static inline HostBridge* host_ = nullptr;
     static inline Receiver receiver_;
 };

@@ -13,7 +13,7 @@ class UiHandlers;
 class UiText;
 
 class AdIapPanel : public Component {
-public:
+  public:
     static inline AdIapPanel* Instance = nullptr;
 
     int resGold2 = 0, resGems2 = 0, resOrbs2 = 0;
@@ -40,7 +40,7 @@ public:
     // Refreshes the offer whenever it comes into view.
     void update() override;
 
-private:
+  private:
     ShownWatch shownWatch_;
 };
 

@@ -10,7 +10,7 @@
 namespace hr {
 
 class DesktopHost : public HostBridge {
-public:
+  public:
     // Report every reward video watched as soon as it is asked for, with no panel.
     bool answerAtOnce = false;
 

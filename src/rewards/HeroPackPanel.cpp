@@ -17,14 +17,16 @@ namespace {
 
 constexpr const char* kPackKeys[3] = {"Starter", "Pro", "Epic"};
 // The two heroes of each pack, in the order they are granted: the TowerManager fields' names.
-constexpr const char* kPackHeroes[6] = {"ranger", "assassin", "necromancer", "warden", "godOfPrecision", "godOfWar"};
+constexpr const char* kPackHeroes[6] = {"ranger", "assassin",       "necromancer",
+                                        "warden", "godOfPrecision", "godOfWar"};
 
 }  // namespace
 
 Tower* HeroPackPanel::packHero(const std::string& fieldName) {
     const TowerManager* tm = TowerManager::Instance;
     if (!tm) return nullptr;
-    Tower* const heroes[6] = {tm->ranger, tm->assassin, tm->necromancer, tm->warden, tm->godOfPrecision, tm->godOfWar};
+    Tower* const heroes[6] = {tm->ranger, tm->assassin,       tm->necromancer,
+                              tm->warden, tm->godOfPrecision, tm->godOfWar};
     for (size_t i = 0; i < std::size(kPackHeroes); ++i)
         if (fieldName == kPackHeroes[i]) return heroes[i];
     return nullptr;

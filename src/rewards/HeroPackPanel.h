@@ -17,7 +17,7 @@ class UiImage;
 class UiText;
 
 class HeroPackPanel : public Component {
-public:
+  public:
     static inline HeroPackPanel* Instance = nullptr;
 
     // The last second of play in which each pack is offered, by packNum.
@@ -38,7 +38,7 @@ public:
     // The hero a pack's info button names ("ranger", "godOfWar", ...); null for another name.
     static Tower* packHero(const std::string& fieldName);
 
-private:
+  private:
     struct HeroCell {
         std::string field;
         UiText* name = nullptr;

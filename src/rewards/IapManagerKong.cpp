@@ -13,7 +13,6 @@
 #include "platform/Show.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiElement.h"
-#include "platform/scene/GameObject.h"
 #include "rewards/AdIapPanel.h"
 #include "rewards/IapPanel.h"
 #include "rewards/SendMsgAndroidUtil.h"
@@ -34,16 +33,18 @@ struct CatalogueEntry {
 // In the order a grant compares them: the first match applies.
 const std::vector<CatalogueEntry>& catalogue() {
     static const std::vector<CatalogueEntry> entries = {
-        {K::iap2xGameSpeed, 5},  {K::iap2xGoldDrop, 5},     {K::iap2xHeroDamage, 5},   {K::iap2xRarerHeroes, 5},
-        {K::iapRes2, 1},         {K::iapRes3, 2},           {K::iapRes4, 5},           {K::iapRes5, 10},
-        {K::iapRes6, 20},        {K::iapTournBoost, 2},     {K::iapStarterPack, 3},    {K::iapProPack, 10},
-        {K::iapEpicPack, 20},    {K::iapOfflinePerk, 5},    {K::iapSlayerBundle, 8},   {K::iapProgressBundle, 8},
-        {K::iapBountyKeys1, 1},  {K::iapBountyKeys2, 3},    {K::iapBountyKeys3, 8},
+        {K::iap2xGameSpeed, 5}, {K::iap2xGoldDrop, 5},  {K::iap2xHeroDamage, 5}, {K::iap2xRarerHeroes, 5},
+        {K::iapRes2, 1},        {K::iapRes3, 2},        {K::iapRes4, 5},         {K::iapRes5, 10},
+        {K::iapRes6, 20},       {K::iapTournBoost, 2},  {K::iapStarterPack, 3},  {K::iapProPack, 10},
+        {K::iapEpicPack, 20},   {K::iapOfflinePerk, 5}, {K::iapSlayerBundle, 8}, {K::iapProgressBundle, 8},
+        {K::iapBountyKeys1, 1}, {K::iapBountyKeys2, 3}, {K::iapBountyKeys3, 8},
     };
     return entries;
 }
 
-void addGems(GameManager& g, int amount) { g.resGems = wrapAdd(g.resGems, amount); }
+void addGems(GameManager& g, int amount) {
+    g.resGems = wrapAdd(g.resGems, amount);
+}
 
 // Gold, blueprints and gems of a pack or bundle.
 void addResources(GameManager& g, int gold, int blueprints, int gems) {

@@ -15,7 +15,7 @@ class AdIapPanel;
 class IapPanel;
 
 class IapManagerKong : public Component {
-public:
+  public:
     static inline IapManagerKong* Instance = nullptr;
 
     // ---- Product identifiers ----
@@ -66,7 +66,7 @@ public:
     // Stores `identifier` and grants it.
     static void grant(const std::string& identifier);
 
-private:
+  private:
     // The entry's own grant; false when `identifier` names none.
     bool applyGrant(const std::string& identifier);
 };

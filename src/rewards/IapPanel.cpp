@@ -12,7 +12,9 @@ namespace hr {
 
 namespace {
 
-std::string plusAmount(int amount) { return "+" + formatNumber(amount, NumberForm::N0); }
+std::string plusAmount(int amount) {
+    return "+" + formatNumber(amount, NumberForm::N0);
+}
 
 void cover(UiElement* element, bool owned) {
     if (owned) show(element, true);
@@ -68,7 +70,9 @@ void IapPanel::updatePanel() {
     }
 }
 
-bool IapPanel::isShowing() const { return screen && screen->activeInHierarchy(); }
+bool IapPanel::isShowing() const {
+    return screen && screen->activeInHierarchy();
+}
 
 ResourcePack IapPanel::pack(int packNum) const {
     if (packNum < 1 || packNum > static_cast<int>(resGold.size())) return {};

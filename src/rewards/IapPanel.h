@@ -16,7 +16,7 @@ class UiHandlers;
 class UiText;
 
 class IapPanel : public Component {
-public:
+  public:
     static inline IapPanel* Instance = nullptr;
 
     // The amounts of packs 1 to 5 (resGold1 ... resGold5 at index 0 ... 4) as last shown.
@@ -49,7 +49,7 @@ public:
     // Refreshes the shop whenever it comes into view.
     void update() override;
 
-private:
+  private:
     ShownWatch shownWatch_;
 };
 

@@ -9,7 +9,7 @@ class UiHandlers;
 class UIManager;
 
 class IapResultDialog {
-public:
+  public:
     // Binds the dialog's dim and its three states to UIManager's fields.
     static void bindScreen(UIManager& ui, UiElement& screen, UiHandlers& handlers);
 };

@@ -37,7 +37,8 @@ void ReciveAndroidMsgUtil::awake() {
         return;
     }
     if (!instance) instance = this;
-    if (SceneManager::Instance && !gameObject->parent()) SceneManager::Instance->dontDestroyOnLoad(gameObject);
+    if (SceneManager::Instance && !gameObject->parent())
+        SceneManager::Instance->dontDestroyOnLoad(gameObject);
     HostBridge::setReceiver(receive);
 }
 

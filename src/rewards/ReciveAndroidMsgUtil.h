@@ -11,7 +11,7 @@
 namespace hr {
 
 class ReciveAndroidMsgUtil : public Component {
-public:
+  public:
     static inline ReciveAndroidMsgUtil* instance = nullptr;
     static ReciveAndroidMsgUtil* Instance() { return instance; }
     // The scene in which the living receiver was created.

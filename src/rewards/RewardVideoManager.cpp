@@ -8,22 +8,40 @@ namespace hr {
 
 using K = IapManagerKong;
 
-void RewardVideoManager::BuySlayerBundle() { watch("BuySlayerBundle"); }
-void RewardVideoManager::BuyProgressBundle() { watch("BuyProgressBundle"); }
-void RewardVideoManager::BuyGoldDropx2() { watch("BuyGoldDropx2"); }
-void RewardVideoManager::BuyGameSpeedx2() { watch("BuyGameSpeedx2"); }
-void RewardVideoManager::BuyHeroDamagex2() { watch("BuyHeroDamagex2"); }
-void RewardVideoManager::BuyHandfulOfGoodles() { watch("BuyHandfulOfGoodles"); }
-void RewardVideoManager::BuyStarterHeroPark() { watch("BuyStarterHeroPark"); }
-void RewardVideoManager::BuyProHeroPack() { watch("BuyProHeroPack"); }
-void RewardVideoManager::BuyEpicHeroPack() { watch("BuyEpicHeroPack"); }
+void RewardVideoManager::BuySlayerBundle() {
+    watch("BuySlayerBundle");
+}
+void RewardVideoManager::BuyProgressBundle() {
+    watch("BuyProgressBundle");
+}
+void RewardVideoManager::BuyGoldDropx2() {
+    watch("BuyGoldDropx2");
+}
+void RewardVideoManager::BuyGameSpeedx2() {
+    watch("BuyGameSpeedx2");
+}
+void RewardVideoManager::BuyHeroDamagex2() {
+    watch("BuyHeroDamagex2");
+}
+void RewardVideoManager::BuyHandfulOfGoodles() {
+    watch("BuyHandfulOfGoodles");
+}
+void RewardVideoManager::BuyStarterHeroPark() {
+    watch("BuyStarterHeroPark");
+}
+void RewardVideoManager::BuyProHeroPack() {
+    watch("BuyProHeroPack");
+}
+void RewardVideoManager::BuyEpicHeroPack() {
+    watch("BuyEpicHeroPack");
+}
 
 const std::vector<RewardVideoManager::EntryPoint>& RewardVideoManager::entryPoints() {
     static const std::vector<EntryPoint> points = {
-        {"BuySlayerBundle", K::iapSlayerBundle},     {"BuyProgressBundle", K::iapProgressBundle},
-        {"BuyGoldDropx2", K::iap2xGoldDrop},         {"BuyGameSpeedx2", K::iap2xGameSpeed},
-        {"BuyHeroDamagex2", K::iap2xHeroDamage},     {"BuyHandfulOfGoodles", K::iapRes2},
-        {"BuyStarterHeroPark", K::iapStarterPack},   {"BuyProHeroPack", K::iapProPack},
+        {"BuySlayerBundle", K::iapSlayerBundle},   {"BuyProgressBundle", K::iapProgressBundle},
+        {"BuyGoldDropx2", K::iap2xGoldDrop},       {"BuyGameSpeedx2", K::iap2xGameSpeed},
+        {"BuyHeroDamagex2", K::iap2xHeroDamage},   {"BuyHandfulOfGoodles", K::iapRes2},
+        {"BuyStarterHeroPark", K::iapStarterPack}, {"BuyProHeroPack", K::iapProPack},
         {"BuyEpicHeroPack", K::iapEpicPack},
     };
     return points;

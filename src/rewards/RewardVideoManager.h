@@ -9,7 +9,7 @@
 namespace hr {
 
 class RewardVideoManager {
-public:
+  public:
     static void BuySlayerBundle();
     static void BuyProgressBundle();
     static void BuyGoldDropx2();

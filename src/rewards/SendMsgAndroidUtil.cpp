@@ -14,18 +14,26 @@ std::set<std::string>& pending() {
 
 }  // namespace
 
-HostBridge* SendMsgAndroidUtil::javaObj() { return HostBridge::installed(); }
+HostBridge* SendMsgAndroidUtil::javaObj() {
+    return HostBridge::installed();
+}
 
 std::map<std::string, std::function<void()>>& SendMsgAndroidUtil::actDict() {
     static std::map<std::string, std::function<void()>> dict;
     return dict;
 }
 
-const std::set<std::string>& SendMsgAndroidUtil::pendingVideos() { return pending(); }
+const std::set<std::string>& SendMsgAndroidUtil::pendingVideos() {
+    return pending();
+}
 
-bool SendMsgAndroidUtil::takePendingVideo(const std::string& key) { return pending().erase(key) > 0; }
+bool SendMsgAndroidUtil::takePendingVideo(const std::string& key) {
+    return pending().erase(key) > 0;
+}
 
-void SendMsgAndroidUtil::forgetPendingVideos() { pending().clear(); }
+void SendMsgAndroidUtil::forgetPendingVideos() {
+    pending().clear();
+}
 
 void SendMsgAndroidUtil::send(const std::string& message) {
     if (HostBridge* host = javaObj()) host->invoke(message);

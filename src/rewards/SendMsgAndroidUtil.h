@@ -18,7 +18,7 @@ namespace hr {
 class HostBridge;
 
 class SendMsgAndroidUtil {
-public:
+  public:
     static constexpr const char* JavaClassStr = "com.android.boot.faker.AndroidHelper";
     static constexpr const char* methodNameStr = "invoke";
 
@@ -47,7 +47,9 @@ public:
     static void ClickStoreBtn() { send("StoreBtn"); }
     static void ClickSkillUpBtn(const std::string& skillName) { send("SkillUp" + skillName); }
     static void ClickUseSkillBtn() { send("UseSkillBtn"); }
-    static void ClickOpenUIBtn(const std::string& uiName, bool isOpen) { send((isOpen ? "Open" : "Close") + uiName); }
+    static void ClickOpenUIBtn(const std::string& uiName, bool isOpen) {
+        send((isOpen ? "Open" : "Close") + uiName);
+    }
     static void LoadScene(const std::string& scenceName) { send("Load" + scenceName); }
     // Asks the host for a reward video; `act` runs when the host reports it watched.
     static void ClickWatchAdBtn(const std::string& adType, std::function<void()> act);
@@ -61,7 +63,7 @@ public:
     // The videos asked for in a scene that is going away are answered by nobody.
     static void forgetPendingVideos();
 
-private:
+  private:
     static void send(const std::string& message);
 };
 

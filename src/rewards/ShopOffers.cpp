@@ -24,7 +24,9 @@ void UIManager::clickedPackButton(int packNum) {
     SendMsgAndroidUtil::ClickSelectBtn("clickedPackButton" + std::to_string(packNum));
 }
 
-void UIManager::heroPackInfoButton(Tower* thisTower) { clickedTowerInfoButton(thisTower); }
+void UIManager::heroPackInfoButton(Tower* thisTower) {
+    clickedTowerInfoButton(thisTower);
+}
 
 void UIManager::clickedIapAdButton() {
     show(iapAdButton, false);

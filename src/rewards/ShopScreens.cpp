@@ -23,7 +23,9 @@ namespace hr {
 
 namespace {
 
-std::unique_ptr<UiElement> load(const char* file) { return loadUiLayoutFile(contentDir() / "ui" / file); }
+std::unique_ptr<UiElement> load(const char* file) {
+    return loadUiLayoutFile(contentDir() / "ui" / file);
+}
 
 void showWith(GameObject* object, UiElement* element) {
     if (object && element) object->addComponent<UiElementLink>()->link(element);
@@ -33,12 +35,14 @@ void addHandlers(UiHandlers& handlers) {
     handlers.add("watchRewardVideo", [](const std::string& adType) {
         if (!adType.empty()) RewardVideoManager::watch(adType);
     });
-    handlers.add("clickedPackButton", [](const std::string& n) { UIManager::Instance->clickedPackButton(intArgument(n)); });
+    handlers.add("clickedPackButton",
+                 [](const std::string& n) { UIManager::Instance->clickedPackButton(intArgument(n)); });
     handlers.add("heroPackInfoButton", [](const std::string& hero) {
         UIManager::Instance->heroPackInfoButton(HeroPackPanel::packHero(hero));
     });
     handlers.add("clickedIapAdButton", [](const std::string&) { UIManager::Instance->clickedIapAdButton(); });
-    handlers.add("clickedIapAdStoreButton", [](const std::string&) { UIManager::Instance->clickedIapAdStoreButton(); });
+    handlers.add("clickedIapAdStoreButton",
+                 [](const std::string&) { UIManager::Instance->clickedIapAdStoreButton(); });
 }
 
 }  // namespace

@@ -20,11 +20,11 @@ constexpr std::string_view kRewardPrefix = "Reward";
 
 std::string StandInVideoPanel::entryName(const std::string& adType) {
     static const std::pair<const char*, const char*> kNames[] = {
-        {"BuySlayerBundle", "屠戮者礼包"},         {"BuyProgressBundle", "进度礼包"},
-        {"BuyGoldDropx2", "两倍金币掉落"},         {"BuyGameSpeedx2", "两倍游戏速度"},
-        {"BuyHeroDamagex2", "两倍英雄伤害"},       {"BuyHandfulOfGoodles", "一把资源"},
-        {"BuyStarterHeroPark", "新手英雄礼包"},    {"BuyProHeroPack", "专业英雄礼包"},
-        {"BuyEpicHeroPack", "史诗英雄礼包"},       {"TimeWarp", "时间扭曲"},
+        {"BuySlayerBundle", "屠戮者礼包"},      {"BuyProgressBundle", "进度礼包"},
+        {"BuyGoldDropx2", "两倍金币掉落"},      {"BuyGameSpeedx2", "两倍游戏速度"},
+        {"BuyHeroDamagex2", "两倍英雄伤害"},    {"BuyHandfulOfGoodles", "一把资源"},
+        {"BuyStarterHeroPark", "新手英雄礼包"}, {"BuyProHeroPack", "专业英雄礼包"},
+        {"BuyEpicHeroPack", "史诗英雄礼包"},    {"TimeWarp", "时间扭曲"},
         {"VideoAdReward", "视频广告奖励"},
     };
     for (const auto& [type, name] : kNames)

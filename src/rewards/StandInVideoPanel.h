@@ -15,7 +15,7 @@ class UiImage;
 class UiText;
 
 class StandInVideoPanel : public Component {
-public:
+  public:
     static inline StandInVideoPanel* Instance = nullptr;
     static constexpr float kVideoSeconds = 5;
 
@@ -44,7 +44,7 @@ public:
     // Counts the video down in real time; at its end the host reports it watched.
     void update() override;
 
-private:
+  private:
     void refresh();
     void stop();
 

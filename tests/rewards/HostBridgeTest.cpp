@@ -11,13 +11,13 @@
 #include "platform/Show.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
+#include "platform/ui/UiWidgets.h"
 #include "rewards/DesktopHost.h"
 #include "rewards/IapManagerKong.h"
 #include "rewards/ReciveAndroidMsgUtil.h"
 #include "rewards/RewardVideoManager.h"
 #include "rewards/SendMsgAndroidUtil.h"
 #include "rewards/StandInVideoPanel.h"
-#include "platform/ui/UiWidgets.h"
 #include "support/GameFixture.h"
 #include "support/RecordingHost.h"
 #include "ui/MainMenu.h"
@@ -29,7 +29,7 @@ using testsupport::RecordingHost;
 using Messages = std::vector<std::string>;
 
 class HostBridgeTest : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         sceneLoadMessages = host.messages;
@@ -175,8 +175,8 @@ TEST(HostBridgeWithoutHost, NothingIsSentRegisteredOrAskedFor) {
 
 struct CustomCase {
     const char* text;
-    int passed;           // 0: nothing passed on
-    const char* logged;   // an error logged, or ""
+    int passed;          // 0: nothing passed on
+    const char* logged;  // an error logged, or ""
 };
 
 class CustomRewards : public GameFixture, public ::testing::WithParamInterface<CustomCase> {};
@@ -217,7 +217,7 @@ namespace {
 
 // The desktop's own host, as `heroes-road --host desktop` installs it.
 class DesktopHostTest : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         HostBridge::install(&host);
         GameFixture::SetUp();

@@ -8,16 +8,16 @@
 #include <string>
 
 #include "core/DataManager.h"
+#include "platform/Log.h"
 #include "platform/Show.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/UiWidgets.h"
-#include "ui/MainMenu.h"
-#include "platform/Log.h"
 #include "rewards/AdIapPanel.h"
 #include "rewards/IapManagerKong.h"
 #include "rewards/IapPanel.h"
 #include "rewards/PackAmounts.h"
 #include "support/GameFixture.h"
+#include "ui/MainMenu.h"
 
 namespace hr {
 namespace {
@@ -25,7 +25,7 @@ namespace {
 using Changes = std::map<std::string, std::string>;
 
 class RewardCatalogue : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         game().resGold = 1000;
@@ -41,7 +41,8 @@ protected:
         for (auto it = state.begin(); it != state.end(); ++it) fields[it.key()] = *it;
         for (const Tower* t : towers().listTowers) {
             const nlohmann::json hero = nlohmann::json::parse(t->saveData());
-            for (auto it = hero.begin(); it != hero.end(); ++it) fields[t->subClass->towerName + "." + it.key()] = *it;
+            for (auto it = hero.begin(); it != hero.end(); ++it)
+                fields[t->subClass->towerName + "." + it.key()] = *it;
         }
         return fields;
     }
@@ -81,52 +82,113 @@ INSTANTIATE_TEST_SUITE_P(
     Catalogue, EveryIdentifier,
     ::testing::Values(
         GrantCase{"qeld.2xgamespeed",
-                  {{"iap2xGameSpeed", "true"}, {"settings2xSpeed", "2"}, {"statMoneySpent", "5"}, {"leadMoneyDaily", "5"}}},
+                  {{"iap2xGameSpeed", "true"},
+                   {"settings2xSpeed", "2"},
+                   {"statMoneySpent", "5"},
+                   {"leadMoneyDaily", "5"}}},
         GrantCase{"qeld.2xgolddrop",
-                  {{"iap2xGoldDrop", "true"}, {"resGems", "100"}, {"statMoneySpent", "5"}, {"leadMoneyDaily", "5"}}},
+                  {{"iap2xGoldDrop", "true"},
+                   {"resGems", "100"},
+                   {"statMoneySpent", "5"},
+                   {"leadMoneyDaily", "5"}}},
         GrantCase{"qeld.2xherodamage",
-                  {{"iap2xHeroDamage", "true"}, {"resGems", "100"}, {"statMoneySpent", "5"}, {"leadMoneyDaily", "5"}}},
+                  {{"iap2xHeroDamage", "true"},
+                   {"resGems", "100"},
+                   {"statMoneySpent", "5"},
+                   {"leadMoneyDaily", "5"}}},
         GrantCase{"qeld.2xrarerheroes",
-                  {{"iap2xRarerHeroes", "true"}, {"resGems", "200"}, {"statMoneySpent", "5"}, {"leadMoneyDaily", "5"}}},
+                  {{"iap2xRarerHeroes", "true"},
+                   {"resGems", "200"},
+                   {"statMoneySpent", "5"},
+                   {"leadMoneyDaily", "5"}}},
         // The packs pay the shop's amounts at best wave 1000: gold 4 x 200 ..., gems and orbs 2 x 2 ...
         GrantCase{"qeld.res2",
-                  {{"resGold", "1800"}, {"resBps", "4"}, {"resGems", "4"}, {"resOrbs", "4"},
-                   {"statMoneySpent", "1"}, {"leadMoneyDaily", "1"}}},
+                  {{"resGold", "1800"},
+                   {"resBps", "4"},
+                   {"resGems", "4"},
+                   {"resOrbs", "4"},
+                   {"statMoneySpent", "1"},
+                   {"leadMoneyDaily", "1"}}},
         // With the shop not showing, the compact offer's pack: 4 x 50000 gold, 2 x 500 gems, 2 x 500 orbs.
         GrantCase{"qeld.res3",
-                  {{"resGold", "201000"}, {"resBps", "1000"}, {"resGems", "1000"}, {"resOrbs", "1000"},
-                   {"statMoneySpent", "2"}, {"leadMoneyDaily", "2"}}},
+                  {{"resGold", "201000"},
+                   {"resBps", "1000"},
+                   {"resGems", "1000"},
+                   {"resOrbs", "1000"},
+                   {"statMoneySpent", "2"},
+                   {"leadMoneyDaily", "2"}}},
         GrantCase{"qeld.res4",
-                  {{"resGold", "6000"}, {"resBps", "24"}, {"resGems", "24"}, {"resOrbs", "24"},
-                   {"statMoneySpent", "5"}, {"leadMoneyDaily", "5"}}},
+                  {{"resGold", "6000"},
+                   {"resBps", "24"},
+                   {"resGems", "24"},
+                   {"resOrbs", "24"},
+                   {"statMoneySpent", "5"},
+                   {"leadMoneyDaily", "5"}}},
         GrantCase{"qeld.res5",
-                  {{"resGold", "17000"}, {"resBps", "80"}, {"resGems", "80"}, {"resOrbs", "80"},
-                   {"statMoneySpent", "10"}, {"leadMoneyDaily", "10"}}},
+                  {{"resGold", "17000"},
+                   {"resBps", "80"},
+                   {"resGems", "80"},
+                   {"resOrbs", "80"},
+                   {"statMoneySpent", "10"},
+                   {"leadMoneyDaily", "10"}}},
         GrantCase{"qeld.res6",
-                  {{"resGold", "41000"}, {"resBps", "200"}, {"resGems", "200"}, {"resOrbs", "200"},
-                   {"statMoneySpent", "20"}, {"leadMoneyDaily", "20"}}},
-        GrantCase{"qeld.tournboost", {{"iapTournBoost", "true"}, {"statMoneySpent", "2"}, {"leadMoneyDaily", "2"}}},
+                  {{"resGold", "41000"},
+                   {"resBps", "200"},
+                   {"resGems", "200"},
+                   {"resOrbs", "200"},
+                   {"statMoneySpent", "20"},
+                   {"leadMoneyDaily", "20"}}},
+        GrantCase{"qeld.tournboost",
+                  {{"iapTournBoost", "true"}, {"statMoneySpent", "2"}, {"leadMoneyDaily", "2"}}},
         // Both heroes of a pack locked, and their rarities' other heroes too: unlocked at tier 1,
         // no collection rises.
         GrantCase{"qeld.starterpack",
-                  {{"iapStarterPack", "true"}, {"resGold", "6000"}, {"resBps", "150"}, {"resGems", "150"},
-                   {"游侠.isUnlocked", "true"}, {"刺客.isUnlocked", "true"}, {"statHeroesUnlocked", "4"},
-                   {"statMoneySpent", "3"}, {"leadMoneyDaily", "3"}}},
+                  {{"iapStarterPack", "true"},
+                   {"resGold", "6000"},
+                   {"resBps", "150"},
+                   {"resGems", "150"},
+                   {"游侠.isUnlocked", "true"},
+                   {"刺客.isUnlocked", "true"},
+                   {"statHeroesUnlocked", "4"},
+                   {"statMoneySpent", "3"},
+                   {"leadMoneyDaily", "3"}}},
         GrantCase{"qeld.propack",
-                  {{"iapProPack", "true"}, {"resGold", "31000"}, {"resBps", "500"}, {"resGems", "500"},
-                   {"死灵法师.isUnlocked", "true"}, {"守望者.isUnlocked", "true"}, {"statHeroesUnlocked", "4"},
-                   {"statMoneySpent", "10"}, {"leadMoneyDaily", "10"}}},
+                  {{"iapProPack", "true"},
+                   {"resGold", "31000"},
+                   {"resBps", "500"},
+                   {"resGems", "500"},
+                   {"死灵法师.isUnlocked", "true"},
+                   {"守望者.isUnlocked", "true"},
+                   {"statHeroesUnlocked", "4"},
+                   {"statMoneySpent", "10"},
+                   {"leadMoneyDaily", "10"}}},
         GrantCase{"qeld.epicpack",
-                  {{"iapEpicPack", "true"}, {"resGold", "101000"}, {"resBps", "1000"}, {"resGems", "1000"},
-                   {"精准之神.isUnlocked", "true"}, {"战争之神.isUnlocked", "true"}, {"statHeroesUnlocked", "4"},
-                   {"statMoneySpent", "20"}, {"leadMoneyDaily", "20"}}},
-        GrantCase{"qeld.offlineperk", {{"iapOfflineGold", "true"}, {"statMoneySpent", "5"}, {"leadMoneyDaily", "5"}}},
+                  {{"iapEpicPack", "true"},
+                   {"resGold", "101000"},
+                   {"resBps", "1000"},
+                   {"resGems", "1000"},
+                   {"精准之神.isUnlocked", "true"},
+                   {"战争之神.isUnlocked", "true"},
+                   {"statHeroesUnlocked", "4"},
+                   {"statMoneySpent", "20"},
+                   {"leadMoneyDaily", "20"}}},
+        GrantCase{"qeld.offlineperk",
+                  {{"iapOfflineGold", "true"}, {"statMoneySpent", "5"}, {"leadMoneyDaily", "5"}}},
         GrantCase{"qeld.slayerbundle",
-                  {{"iapSlayerBundle", "true"}, {"iap2xHeroDamage", "true"}, {"iap2xGoldDrop", "true"},
-                   {"resGems", "250"}, {"statMoneySpent", "8"}, {"leadMoneyDaily", "8"}}},
+                  {{"iapSlayerBundle", "true"},
+                   {"iap2xHeroDamage", "true"},
+                   {"iap2xGoldDrop", "true"},
+                   {"resGems", "250"},
+                   {"statMoneySpent", "8"},
+                   {"leadMoneyDaily", "8"}}},
         GrantCase{"qeld.progressbundle",
-                  {{"iapProgressBundle", "true"}, {"iap2xGameSpeed", "true"}, {"settings2xSpeed", "2"},
-                   {"iap2xRarerHeroes", "true"}, {"resGems", "250"}, {"statMoneySpent", "8"}, {"leadMoneyDaily", "8"}}},
+                  {{"iapProgressBundle", "true"},
+                   {"iap2xGameSpeed", "true"},
+                   {"settings2xSpeed", "2"},
+                   {"iap2xRarerHeroes", "true"},
+                   {"resGems", "250"},
+                   {"statMoneySpent", "8"},
+                   {"leadMoneyDaily", "8"}}},
         GrantCase{"qeld.bountykeys1", {{"resSps", "10"}, {"statMoneySpent", "1"}, {"leadMoneyDaily", "1"}}},
         GrantCase{"qeld.bountykeys2", {{"resSps", "50"}, {"statMoneySpent", "3"}, {"leadMoneyDaily", "3"}}},
         GrantCase{"qeld.bountykeys3", {{"resSps", "150"}, {"statMoneySpent", "8"}, {"leadMoneyDaily", "8"}}}),
@@ -195,18 +257,35 @@ TEST_P(PackAmountsAt, FollowTheBestWaveThePerksAndTheGoldNode) {
     EXPECT_EQ(compact.orbs, c.compact.orbs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Waves, PackAmountsAt,
-    ::testing::Values(
-        // a = 1, b = 1, c = 1
-        PackCase{10, false, false, 0, {200, 500, 1250, 4000, 10000}, {2, 5, 12, 40, 100}, {2, 5, 12, 40, 100},
-                 {50000, 500, 500}},
-        // a = 2, b = 4, c = 2
-        PackCase{1000, false, false, 0, {800, 2000, 5000, 16000, 40000}, {4, 10, 24, 80, 200}, {4, 10, 24, 80, 200},
-                 {200000, 1000, 1000}},
-        // b = 2 x 2 x 2 x 2 x 2 x 3 x 2 = 192, a = 2 x 2 x 2 x 3 = 24, c = 2 x 2 x 2 = 8
-        PackCase{3500, true, true, 1, {38400, 96000, 240000, 768000, 1920000}, {48, 120, 288, 960, 2400},
-                 {16, 40, 96, 320, 800}, {9600000, 12000, 4000}}));
+INSTANTIATE_TEST_SUITE_P(Waves, PackAmountsAt,
+                         ::testing::Values(
+                             // a = 1, b = 1, c = 1
+                             PackCase{10,
+                                      false,
+                                      false,
+                                      0,
+                                      {200, 500, 1250, 4000, 10000},
+                                      {2, 5, 12, 40, 100},
+                                      {2, 5, 12, 40, 100},
+                                      {50000, 500, 500}},
+                             // a = 2, b = 4, c = 2
+                             PackCase{1000,
+                                      false,
+                                      false,
+                                      0,
+                                      {800, 2000, 5000, 16000, 40000},
+                                      {4, 10, 24, 80, 200},
+                                      {4, 10, 24, 80, 200},
+                                      {200000, 1000, 1000}},
+                             // b = 2 x 2 x 2 x 2 x 2 x 3 x 2 = 192, a = 2 x 2 x 2 x 3 = 24, c = 2 x 2 x 2 = 8
+                             PackCase{3500,
+                                      true,
+                                      true,
+                                      1,
+                                      {38400, 96000, 240000, 768000, 1920000},
+                                      {48, 120, 288, 960, 2400},
+                                      {16, 40, 96, 320, 800},
+                                      {9600000, 12000, 4000}}));
 
 TEST_F(RewardCatalogue, TheOfflinePerkPaysAWaitingOfflineRewardInFullButNotOneCollected) {
     const int tenHours = 10 * 3600;
@@ -227,7 +306,7 @@ TEST_F(RewardCatalogue, TheOfflinePerkPaysAWaitingOfflineRewardInFullButNotOneCo
 }
 
 class HeroPackShards : public RewardCatalogue {
-protected:
+  protected:
     // Every hero of the ranger's rarity owned at `tier`, the ranger as given.
     void ultraRaresAtTier(int tier) {
         for (Tower* t : towers().ultrarareTowers) {

@@ -65,10 +65,14 @@ TEST(RewardVideoScript, WatchedToTheEndIsGrantedAndSavedClosedEarlyIsNot) {
                                       "click iapAdButton\n"
                                       "click adIapProgressBundleWatchButton\n"
                                       "wait 2\n"
-                                      "screenshot " + out + "/script-stand-in-video.png\n"
-                                      "wait-for iapResultOkButton 10\n"
-                                      "screenshot " + out + "/script-reward-granted.png\n"
-                                      "click iapResultOkButton\n",
+                                      "screenshot " +
+                                          out +
+                                          "/script-stand-in-video.png\n"
+                                          "wait-for iapResultOkButton 10\n"
+                                          "screenshot " +
+                                          out +
+                                          "/script-reward-granted.png\n"
+                                          "click iapResultOkButton\n",
                                       "watched"));
         ASSERT_TRUE(GameManager::Instance->iapProgressBundle);
         PreferencesStore::Instance->flush();
@@ -81,7 +85,8 @@ TEST(RewardVideoScript, WatchedToTheEndIsGrantedAndSavedClosedEarlyIsNot) {
                                       "wait 2\n"
                                       "click standInVideoCloseButton\n"
                                       "wait 6\n"
-                                      "screenshot " + out + "/script-video-closed-early.png\n",
+                                      "screenshot " +
+                                          out + "/script-video-closed-early.png\n",
                                       "closed early"));
         EXPECT_FALSE(GameManager::Instance->iap2xHeroDamage);
         EXPECT_FALSE(GameManager::Instance->iapSlayerBundle);

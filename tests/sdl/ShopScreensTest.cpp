@@ -20,7 +20,7 @@ namespace hr {
 namespace {
 
 class ShopScreens : public GameFixture, public ::testing::WithParamInterface<Language> {
-protected:
+  protected:
     void SetUp() override {
         HostBridge::install(&host);
         GameFixture::SetUp();
@@ -67,7 +67,8 @@ TEST_P(ShopScreens, TheShopTheOffersAndTheStandInVideo) {
     shoot("shop");
     ui().mainMenu->setActive(false);
 
-    for (GameObject* offer : {ui().packStarterButton, ui().packProButton, ui().packEpicButton}) show(offer, true);
+    for (GameObject* offer : {ui().packStarterButton, ui().packProButton, ui().packEpicButton})
+        show(offer, true);
     show(ui().iapAdButton, true);
     shoot("shop-offer-buttons");
 

@@ -12,7 +12,7 @@
 namespace hr::testsupport {
 
 class RecordingHost : public HostBridge {
-public:
+  public:
     RecordingHost() { install(this); }
     ~RecordingHost() override {
         if (installed() == this) install(nullptr);
