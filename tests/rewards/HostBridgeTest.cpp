@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "heroes/TowerInfoMenu.h"
 #include "platform/Log.h"
 #include "platform/Show.h"
 #include "platform/ui/UiCanvas.h"
@@ -90,11 +91,24 @@ TEST_F(HostBridgeTest, TheHeroPackFlowReportsTheOfferThenAsksForItsVideo) {
     press("packStarterButton");
     EXPECT_EQ(ui().packPanelMain->activeSelf(), true);
     EXPECT_EQ(canvas().find("packStarterTimeText")->activeInHierarchy(), true);
+    EXPECT_EQ(static_cast<UiText*>(canvas().find("packStarterTimeText"))->text, "只剩 <color=blue>2h 0m</color>");
+    // Each hero of the pack has its sheet.
+    press("packStarter_rangerInfoButton");
+    EXPECT_TRUE(towers().infoTowerMenu->activeSelf());
+    EXPECT_EQ(TowerInfoMenu::Instance->thisTower, towers().ranger);
+    towers().infoTowerMenu->setActive(false);
     press("packStarterWatchButton");
     EXPECT_EQ(host.messages, (Messages{"ClickclickedPackButton0", "RewardBuyStarterHeroPark"}));
     RecordingHost::watched("RewardBuyStarterHeroPark");
     EXPECT_TRUE(game().iapStarterPack);
     EXPECT_FALSE(ui().packStarterButton->activeSelf());
+}
+
+TEST_F(HostBridgeTest, TheHeroPacksWaitForTheTutorialsEnd) {
+    DataManager::Instance->onTutNum = 5;
+    ui().clickedPackButton(1);
+    EXPECT_FALSE(ui().packPanelMain->activeSelf());
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(HostBridgeTest, TheTimeWarpAsksForItsVideoAndTheAnswerContinues) {
