@@ -148,4 +148,17 @@ void TowerManager::removeTower(Tower* hero) {
     updateRangeCircle();
 }
 
+int TowerManager::returnHeroesToSlots() {
+    int returned = 0;
+    for (Tower* hero : listTowers) {
+        if (hero->onPlaceNum <= 0 || hero->onPlaceNum > static_cast<int>(listTowerPlacements.size())) continue;
+        TowerPlacement* slot = listTowerPlacements[static_cast<size_t>(hero->onPlaceNum - 1)];
+        hero->transform().setPosition(slot->transform().position());
+        slot->thisTower = hero;
+        slot->updatePlacementObject();
+        ++returned;
+    }
+    return returned;
+}
+
 }  // namespace hr

@@ -66,6 +66,9 @@ public:
     void buildTower(Tower* hero, TowerPlacement* placement);
     // Takes `hero` off its slot and out of the field.
     void removeTower(Tower* hero);
+    // Puts every hero with a regular slot (onPlaceNum) back on that slot of listTowerPlacements;
+    // the heroes put back.
+    int returnHeroesToSlots();
     // Where heroes off the field wait, out of sight.
     static constexpr float parkingHeight = 65.0f;
 

@@ -187,16 +187,7 @@ void UIManager::reallyEndChallengeMap() {
     clearChallengeSlots(tm);
     show(mapChallenge, false);
     useMap(g.onMapNum);
-    int returned = 0;
-    for (Tower* hero : tm.listTowers) {
-        if (hero->onPlaceNum <= 0 || hero->onPlaceNum > static_cast<int>(tm.listTowerPlacements.size())) continue;
-        TowerPlacement* slot = tm.listTowerPlacements[static_cast<size_t>(hero->onPlaceNum - 1)];
-        hero->transform().setPosition(slot->transform().position());
-        slot->thisTower = hero;
-        slot->updatePlacementObject();
-        ++returned;
-    }
-    tm.numActiveTowers = returned;
+    tm.numActiveTowers = tm.returnHeroesToSlots();
     updateWavePanel();
     updateBossRushButton();
     isEndingChallengeMap = false;

@@ -25,10 +25,14 @@ namespace hr {
 
 namespace {
 
-// The mode buttons point into this scene's screens: they are let go with the scene.
+// The mode buttons point into this scene's screens: they are let go with the scene, unless a
+// newer scene has bound them meanwhile.
 class ModeButtonsOwner : public Component {
   public:
-    void onDestroy() override { ModeButtons::instance() = ModeButtons{}; }
+    UiText* boundText = nullptr;
+    void onDestroy() override {
+        if (ModeButtons::instance().bossRush.text == boundText) ModeButtons::instance() = ModeButtons{};
+    }
 };
 
 UiElement& addScreen(UiCanvas& canvas, const char* layoutFile) {
@@ -73,7 +77,7 @@ ModeButton bindButton(UiBinder& b, const std::string& mode, UiImage*& icon) {
 }
 
 void bindModeButtonsScreen(Scene& scene, UIManager& ui, UiElement& screen, const UiHandlers& handlers) {
-    scene.createObject("Mode Buttons")->addComponent<ModeButtonsOwner>();
+    auto* owner = scene.createObject("Mode Buttons")->addComponent<ModeButtonsOwner>();
     ModeButtons& mb = ModeButtons::instance();
     UiBinder b(screen, handlers);
     mb.bounty = bindButton(b, "bounty", ui.bountyImage);
@@ -86,6 +90,7 @@ void bindModeButtonsScreen(Scene& scene, UIManager& ui, UiElement& screen, const
     mb.bossRush.icons.push_back(ui.bossRushImage1);
     ui.orcHordeText = mb.orcHorde.text;
     ui.bossRushText = mb.bossRush.text;
+    owner->boundText = mb.bossRush.text;
     b.finish();
 }
 

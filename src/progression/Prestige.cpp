@@ -81,13 +81,7 @@ void UIManager::doPrestige() {
     useMap(g.onMapNum);
 
     if (keepTowers) {
-        for (Tower* hero : tm.listTowers) {
-            if (hero->onPlaceNum <= 0 || hero->onPlaceNum > static_cast<int>(tm.listTowerPlacements.size())) continue;
-            TowerPlacement* slot = tm.listTowerPlacements[static_cast<size_t>(hero->onPlaceNum - 1)];
-            hero->transform().setPosition(slot->transform().position());
-            slot->thisTower = hero;
-            slot->updatePlacementObject();
-        }
+        tm.returnHeroesToSlots();
     } else {
         for (TowerPlacement* p : tm.listTowerPlacements) {
             p->thisTower = nullptr;

@@ -91,6 +91,10 @@ TEST_F(ModeScreens, BossRushAndOrcHordePanels) {
     ui().clickedOpenBossRushPanel();
     shootBoth("mode-boss-rush", "bossRushPanel");
     show(ui().bossRushPanel, false);
+    game().onWaveNum = 1300;  // at the limit
+    ui().clickedOpenBossRushPanel();
+    shootBoth("mode-boss-rush-at-limit", "bossRushPanel");
+    show(ui().bossRushPanel, false);
 
     game().statOrcHordeKills = 12345;
     game().orcHordeNextTime = 754;
