@@ -46,8 +46,13 @@ void AutoPlayer::update() {
     takeShopOffers();
 }
 
+UiCanvas* AutoPlayer::gameCanvas() {
+    if (!gameCanvas_) gameCanvas_ = scene().findComponent<UiCanvas>();
+    return gameCanvas_;
+}
+
 bool AutoPlayer::tapElement(const char* elementName) {
-    UiCanvas* canvas = scene().findComponent<UiCanvas>();
+    UiCanvas* canvas = gameCanvas();
     UiElement* e = canvas ? canvas->find(elementName) : nullptr;
     if (!e || !e->activeInHierarchy()) return false;
     canvas->click(e->rect().center());
@@ -81,7 +86,7 @@ bool AutoPlayer::playTutorial() {
         case 4:
             if (UiElement* cell = Tutorial::Instance ? Tutorial::Instance->tut4HeroCell : nullptr)
                 if (UiElement* build = cell->find("buildButton")) {
-                    scene().findComponent<UiCanvas>()->click(build->rect().center());
+                    gameCanvas()->click(build->rect().center());
                     ++tutorialTaps;
                 }
             break;

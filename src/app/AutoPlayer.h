@@ -18,6 +18,8 @@
 
 namespace hr {
 
+class UiCanvas;
+
 class AutoPlayer : public Component {
 public:
     // Real seconds between decisions; a person does not act every frame either.
@@ -68,6 +70,9 @@ private:
     bool collectRewards();
     // A finger's tap on `elementName` where it shows on top and takes taps; false otherwise.
     bool press(const char* elementName);
+    // The game's screens. Looked up once: finding a component walks every one in the scene.
+    UiCanvas* gameCanvas();
+    UiCanvas* gameCanvas_ = nullptr;
     float videoAskedAt = -1;  // playedSeconds when it asked for the offer's video
     // AutoPlayerModes.cpp: true while a mode holds the field (the challenge map), when nothing
     // else is played.

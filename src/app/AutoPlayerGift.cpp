@@ -22,7 +22,7 @@ void AutoPlayer::claimGift() {
     if (!connected || today == DateTime::minValue() || today == lastGiftDay ||
         !gift->giftButton->interactable)
         return;
-    UiCanvas* canvas = scene().findComponent<UiCanvas>();
+    UiCanvas* canvas = gameCanvas();
     if (!canvas || !gift->giftButton->activeInHierarchy()) return;
     canvas->click(gift->giftButton->rect().center());
     lastGiftDay = today;

@@ -40,7 +40,7 @@ bool AutoPlayer::openMode(const char* iconName) {
     if (press(iconName)) return true;
     // The timed modes' icons go after the tutorial and come back with the next start of the game,
     // which a headless run never has: it opens them as a player who started again would.
-    UiCanvas* canvas = scene().findComponent<UiCanvas>();
+    UiCanvas* canvas = gameCanvas();
     auto* icon = canvas ? dynamic_cast<UiButton*>(canvas->find(iconName)) : nullptr;
     if (!icon || icon->activeSelf() || !icon->interactable) return false;
     icon->callHandler();

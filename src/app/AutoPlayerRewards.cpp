@@ -14,7 +14,7 @@
 namespace hr {
 
 bool AutoPlayer::press(const char* elementName) {
-    UiCanvas* canvas = scene().findComponent<UiCanvas>();
+    UiCanvas* canvas = gameCanvas();
     UiElement* e = canvas ? canvas->find(elementName) : nullptr;
     if (!e || !e->activeInHierarchy()) return false;
     // A finger reaches only what lies on top: a panel over the button (a defeat) takes the tap.

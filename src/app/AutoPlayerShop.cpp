@@ -44,7 +44,7 @@ constexpr ShopOffer kShopOffers[] = {{"gameSpeedWatchButton", "gameSpeedCoverMob
 
 void AutoPlayer::takeShopOffers() {
     const DataManager* data = DataManager::Instance;
-    UiCanvas* found = scene().findComponent<UiCanvas>();
+    UiCanvas* found = gameCanvas();
     if (!visitsShop || !found || !data || data->onTutNum < DataManager::tutorialFinished ||
         !HostBridge::installed())
         return;

@@ -124,6 +124,8 @@ void UIManager::doChallengeMap() {
     isLoadingChallengeMap = false;
     isPlayingChallengeMap = true;
     em.destroyAllEnemies();
+    // A bounty boss taken off the field this way keeps its health and may be spawned again.
+    g.bountyIsSpawned = false;
     em.challengeEnemyHp = firstMonsterHp(g);
     bossRushActive = 0;
     closeSelection(tm);

@@ -172,6 +172,21 @@ TEST_F(ChallengeMapTest, CardsWeakenTheMonstersAndRaiseThePayout) {
     EXPECT_EQ(textOf("challengeMapResultOrbsText"), "+233");
 }
 
+TEST_F(ChallengeMapTest, ABountyBossOnTheFieldAtTheEntryCanBeSpawnedAgainAfterwards) {
+    game().statHighestWave = 600;
+    game().bountyStatus = 3;
+    game().bountySpawns = 2;
+    game().bountyCurrHp = game().bountyMaxHp = 5000;
+    ui().clickedBountySpawn();
+    run(3.5f);
+    enemies().listCurrEnemies.back()->takeDamage(1000, false, nullptr, false, false);
+    ui().clickedPlayChallengeMap();
+    run(5.1f);
+    EXPECT_TRUE(enemies().listCurrEnemies.empty());
+    EXPECT_FALSE(game().bountyIsSpawned);
+    EXPECT_EQ(game().bountyCurrHp, 4000);
+}
+
 TEST(ChallengeMapOrbs, KillOnePaysOneUpToFortyNineThenOneMoreEveryFifty) {
     struct Case {
         int kills, orbs;
