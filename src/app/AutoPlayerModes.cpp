@@ -28,7 +28,9 @@ namespace hr {
 
 namespace {
 
-bool connected() { return LoginManager::Instance && LoginManager::Instance->isConnectedPlayfab; }
+bool connected() {
+    return LoginManager::Instance && LoginManager::Instance->isConnectedPlayfab;
+}
 
 bool due(const std::string& dateText, DateTime now) {
     return parseDateTime(dateText).value_or(DateTime::minValue()) <= now;
@@ -87,7 +89,8 @@ bool AutoPlayer::playModes() {
     }
     if (ui.bossRushActive == 0 && ui.bossRushText && ui.bossRushText->text == "准备!" &&
         openMode("bossRushImage")) {
-        for (const char* jump : {"bossRushButton50", "bossRushButton25", "bossRushButton10", "bossRushButton5"})
+        for (const char* jump :
+             {"bossRushButton50", "bossRushButton25", "bossRushButton10", "bossRushButton5"})
             if (press(jump)) {
                 ++modesEntered[bossRushMode];
                 break;
@@ -107,7 +110,8 @@ bool AutoPlayer::playModes() {
         if (press("bountySpawnButton")) ++modesEntered[bountyMode];
         show(ui.bountyPanel, false);
     }
-    const DateTime nextChallenge = parseDateTime(g.challengeMapNextDate).value_or(DateTime::minValue()).date();
+    const DateTime nextChallenge =
+        parseDateTime(g.challengeMapNextDate).value_or(DateTime::minValue()).date();
     if (g.statHighestWave >= 80 && g.currTime.date() >= nextChallenge && openMode("challengeMapImage")) {
         if (!press("challengeMapPlayButton")) show(ui.challengeMapPanel, false);
         return ui.isLoadingChallengeMap;

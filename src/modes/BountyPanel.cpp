@@ -23,7 +23,9 @@ constexpr int kStatusOffline = 4;
 constexpr float kSpawnDelay = 3.0f;
 }  // namespace
 
-int bountySpawnCost(int highestWave) { return wrapSub(wrapMul(25, highestWave), 10000); }
+int bountySpawnCost(int highestWave) {
+    return wrapSub(wrapMul(25, highestWave), 10000);
+}
 
 BountyPanel::~BountyPanel() {
     if (Instance == this) Instance = nullptr;
@@ -31,7 +33,8 @@ BountyPanel::~BountyPanel() {
 
 void BountyPanel::bindScreen(UiElement& screen, UiHandlers& handlers) {
     handlers.add("clickedBountySpawn", [](const std::string&) { UIManager::Instance->clickedBountySpawn(); });
-    handlers.add("clickedBountyBuySpawns", [](const std::string&) { UIManager::Instance->clickedBountyBuySpawns(); });
+    handlers.add("clickedBountyBuySpawns",
+                 [](const std::string&) { UIManager::Instance->clickedBountyBuySpawns(); });
     UiBinder b(screen, handlers);
     bountyNotHighEnoughWave = b.bind<UiElement>("bountyNotHighEnoughWave");
     bountyNotConnected = b.bind<UiElement>("bountyNotConnected");
@@ -55,8 +58,9 @@ void BountyPanel::bindScreen(UiElement& screen, UiHandlers& handlers) {
 void BountyPanel::updatePanel() {
     const GameManager* g = GameManager::Instance;
     if (!g || !bountyReadyToPlay) return;
-    for (UiElement* e : {bountyNotHighEnoughWave, bountyNotConnected, bountyReadyToPlay, bountyReadyToPlaySpawnsRemNo,
-                         bountyReadyToPlaySpawnCover, bountyReadyToPlaySpawnsRem, bountyReadyToPlayActiveCover})
+    for (UiElement* e :
+         {bountyNotHighEnoughWave, bountyNotConnected, bountyReadyToPlay, bountyReadyToPlaySpawnsRemNo,
+          bountyReadyToPlaySpawnCover, bountyReadyToPlaySpawnsRem, bountyReadyToPlayActiveCover})
         show(e, false);
     if (g->bountyStatus == kStatusLocked) {
         show(bountyNotHighEnoughWave, true);
@@ -70,7 +74,8 @@ void BountyPanel::updatePanel() {
     show(bountyReadyToPlay, true);
     bountyBossNameText->text = g->getBountyName();
     bountyBossSkillText->text = g->getBountySkillText();
-    bountyHpSlider->setValue(g->bountyMaxHp > 0 ? static_cast<float>(g->bountyCurrHp / g->bountyMaxHp) : 0.0f);
+    bountyHpSlider->setValue(g->bountyMaxHp > 0 ? static_cast<float>(g->bountyCurrHp / g->bountyMaxHp)
+                                                : 0.0f);
     bountyBossHpText->text = shortNumber(g->bountyCurrHp) + " / " + shortNumber(g->bountyMaxHp) + " HP";
     if (g->bountySpawns <= 0) {
         show(bountyReadyToPlaySpawnsRemNo, true);
@@ -104,7 +109,9 @@ void UIManager::clickedBountySpawn() {
     show(bountyPanel, false);
     g.bountySpawns -= 1;
     g.bountyIsSpawned = true;
-    const int num = g.bountyEnemy >= 0 && g.bountyEnemy < static_cast<int>(em.listBountyBosses.size()) ? g.bountyEnemy : 0;
+    const int num = g.bountyEnemy >= 0 && g.bountyEnemy < static_cast<int>(em.listBountyBosses.size())
+                        ? g.bountyEnemy
+                        : 0;
     em.spawnEnemy(*em.listBountyBosses[static_cast<size_t>(num)], kSpawnDelay);
     show(bountyBossIncomingPanel, true);
     if (DataManager::Instance) DataManager::Instance->saveData(false);

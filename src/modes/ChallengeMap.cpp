@@ -47,8 +47,8 @@ void resetSkills(UIManager& ui, GameManager& g) {
     }
     for (float* f : {&g.skillActive1, &g.skillActive2, &g.skillActive3, &g.skillActive4, &g.skillActive5,
                      &g.skillActive6, &g.skillActive7, &g.skillActive8, &g.skillCooldown1, &g.skillCooldown2,
-                     &g.skillCooldown3, &g.skillCooldown4, &g.skillCooldown5, &g.skillCooldown6, &g.skillCooldown7,
-                     &g.skillCooldown8})
+                     &g.skillCooldown3, &g.skillCooldown4, &g.skillCooldown5, &g.skillCooldown6,
+                     &g.skillCooldown7, &g.skillCooldown8})
         *f = 0;
 }
 
@@ -139,7 +139,8 @@ void UIManager::doChallengeMap() {
     g.orcHordeActiveTime = 0;
     em.orcsInPlay = 0;
     em.challengeMapEnemyCount = 0;
-    for (UiImage* icon : {bountyImage, tournamentImage, challengeMapImage, epicBossImage, orcHordeImage, bossRushImage})
+    for (UiImage* icon :
+         {bountyImage, tournamentImage, challengeMapImage, epicBossImage, orcHordeImage, bossRushImage})
         show(icon, false);
     show(challengeMapStartButton, true);
     show(prestigeWhiteBg, false);
@@ -161,7 +162,8 @@ void UIManager::endChallengeMap() {
     g.resOrbs = wrapAdd(g.resOrbs, paid);
     g.leadChalMapKills = kills;
     if (kills > g.challengeMapKillRecord) g.challengeMapKillRecord = kills;
-    if (ChallengeMapPanel::Instance) ChallengeMapPanel::Instance->showResult(kills, g.challengeMapKillRecord, paid);
+    if (ChallengeMapPanel::Instance)
+        ChallengeMapPanel::Instance->showResult(kills, g.challengeMapKillRecord, paid);
     show(challengeMapDefeatPanel, true);
     saveNow();
     SendMsgAndroidUtil::ClickOpenUIBtn("endChallengeMap", true);

@@ -23,7 +23,8 @@ int challengeMapOrbs(int kills) {
 }
 
 void ChallengeMapPanel::bindScreen(UiElement& screen, UiHandlers& handlers) {
-    handlers.add("clickedPlayChallengeMap", [](const std::string&) { UIManager::Instance->clickedPlayChallengeMap(); });
+    handlers.add("clickedPlayChallengeMap",
+                 [](const std::string&) { UIManager::Instance->clickedPlayChallengeMap(); });
     handlers.add("clickedChallengeMapStartButton",
                  [](const std::string&) { UIManager::Instance->clickedChallengeMapStartButton(); });
     handlers.add("clickedContinueChallengeMap",
@@ -44,7 +45,8 @@ void ChallengeMapPanel::bindScreen(UiElement& screen, UiHandlers& handlers) {
 void ChallengeMapPanel::updatePanel() {
     const GameManager* g = GameManager::Instance;
     if (!g || !challengeMapKillRecordText) return;
-    challengeMapKillRecordText->text = "一轮中最多的击杀: " + formatNumber(g->challengeMapKillRecord, NumberForm::N0);
+    challengeMapKillRecordText->text =
+        "一轮中最多的击杀: " + formatNumber(g->challengeMapKillRecord, NumberForm::N0);
     const bool connected = LoginManager::Instance && LoginManager::Instance->isConnectedPlayfab;
     // A date never set, or one that cannot be read, keeps nobody from playing.
     const DateTime next = parseDateTime(g->challengeMapNextDate).value_or(DateTime::minValue()).date();
@@ -60,7 +62,8 @@ void ChallengeMapPanel::updatePanel() {
     } else {
         text = "需要80波.";
     }
-    UIManager::updateButton(challengeMapPlayButton, enabled, enabled ? UIManager::colorGreen : UIManager::colorGreyDark);
+    UIManager::updateButton(challengeMapPlayButton, enabled,
+                            enabled ? UIManager::colorGreen : UIManager::colorGreyDark);
     if (auto* label = dynamic_cast<UiText*>(challengeMapPlayButton->child(0))) label->text = text;
 }
 

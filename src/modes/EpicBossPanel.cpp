@@ -20,8 +20,9 @@
 namespace hr {
 
 namespace {
-constexpr std::array<const char*, 6> kEpicBossNames{"Red Dragon",  "Blue Crystal Keeper", "Green Dragon",
-                                                    "Red Crystal Keeper", "Purple Dragon", "Green Crystal Keeper"};
+constexpr std::array<const char*, 6> kEpicBossNames{"Red Dragon",    "Blue Crystal Keeper",
+                                                    "Green Dragon",  "Red Crystal Keeper",
+                                                    "Purple Dragon", "Green Crystal Keeper"};
 constexpr float kSummonDelay = 3.0f;
 }  // namespace
 
@@ -78,7 +79,8 @@ void EpicBossPanel::clickedSummonButton() {
     g.epicBossNextTime = formatDateTime(g.currTime.addSeconds(cooldown));
     g.checkTimes();
     show(ui.epicBossPanel, false);
-    const int num = g.epicBossNum >= 0 && g.epicBossNum < static_cast<int>(em.listEpicBosses.size()) ? g.epicBossNum : 0;
+    const int num =
+        g.epicBossNum >= 0 && g.epicBossNum < static_cast<int>(em.listEpicBosses.size()) ? g.epicBossNum : 0;
     em.spawnEnemy(*em.listEpicBosses[static_cast<size_t>(num)], kSummonDelay);
     show(ui.epicBossIncomingPanel, true);
     if (DataManager::Instance) DataManager::Instance->saveData(false);

@@ -56,7 +56,8 @@ GameObject* modePanelNamed(const std::string& name) {
 }
 
 void addButtonHandlers(UiHandlers& handlers) {
-    handlers.add("clickedBountyButton", [](const std::string&) { UIManager::Instance->clickedBountyButton(); });
+    handlers.add("clickedBountyButton",
+                 [](const std::string&) { UIManager::Instance->clickedBountyButton(); });
     handlers.add("clickedTournamentButton", [](const std::string&) {
         UIManager& ui = *UIManager::Instance;
         if (ui.tournPanel && tutorialFinished()) ui.clickedOpenButton(ui.tournPanel);
@@ -66,8 +67,10 @@ void addButtonHandlers(UiHandlers& handlers) {
     handlers.add("clickedOpenEpicBossPanel", [](const std::string&) {
         if (tutorialFinished()) show(UIManager::Instance->epicBossPanel, true);
     });
-    handlers.add("clickedOpenOrcHordePanel", [](const std::string&) { UIManager::Instance->clickedOpenOrcHordePanel(); });
-    handlers.add("clickedOpenBossRushPanel", [](const std::string&) { UIManager::Instance->clickedOpenBossRushPanel(); });
+    handlers.add("clickedOpenOrcHordePanel",
+                 [](const std::string&) { UIManager::Instance->clickedOpenOrcHordePanel(); });
+    handlers.add("clickedOpenBossRushPanel",
+                 [](const std::string&) { UIManager::Instance->clickedOpenBossRushPanel(); });
     handlers.add("hideModePanel", [](const std::string& name) { show(modePanelNamed(name), false); });
 }
 
@@ -117,7 +120,8 @@ void bindModeButtons(Scene& scene, UiCanvas& canvas) {
 
 void bindModePanels(UiCanvas& canvas) {
     UIManager& ui = *UIManager::Instance;
-    bindPanel<BossRushModePanel>(ui.bossRushPanel, addScreen(canvas, "bossrush.json"), canvas, "bossRushPanel");
+    bindPanel<BossRushModePanel>(ui.bossRushPanel, addScreen(canvas, "bossrush.json"), canvas,
+                                 "bossRushPanel");
     bindPanel<OrcHordePanel>(ui.orcHordePanel, addScreen(canvas, "orchorde.json"), canvas, "orcHordePanel");
     bindPanel<ChallengeMapPanel>(ui.challengeMapPanel, addScreen(canvas, "challengemap.json"), canvas,
                                  "challengeMapPanel");

@@ -49,7 +49,8 @@ void OrcHordePanel::updatePanel() {
         setLabel(orcHordePlayButton, "已激活");
     } else if (g->orcHordeNextTime > 0) {
         UIManager::updateButton(orcHordePlayButton, false, UIManager::colorGreyDark);
-        setLabel(orcHordePlayButton, "等待... " + formatMinutesSeconds(TimeSpan::fromSeconds(g->orcHordeNextTime)));
+        setLabel(orcHordePlayButton,
+                 "等待... " + formatMinutesSeconds(TimeSpan::fromSeconds(g->orcHordeNextTime)));
     } else {
         UIManager::updateButton(orcHordePlayButton, true, UIManager::colorYellow);
         setLabel(orcHordePlayButton, "生成部落!");

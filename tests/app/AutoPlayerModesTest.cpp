@@ -13,7 +13,7 @@ namespace hr {
 namespace {
 
 class AutoPlayerModes : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         scene->createObject("Login Manager")->addComponent<LoginManager>()->isConnectedPlayfab = true;
@@ -31,7 +31,8 @@ protected:
         game().bountyCurrHp = game().bountyMaxHp = 1000;
         ui().updateBossRushButton();
         // Heroes strong enough to kill a few challenge monsters.
-        for (int i = 0; i < 6; ++i) hero(towers().listTowers[static_cast<size_t>(i)]->subClass->towerID).baseDps = 1e7;
+        for (int i = 0; i < 6; ++i)
+            hero(towers().listTowers[static_cast<size_t>(i)]->subClass->towerID).baseDps = 1e7;
         enemies().needNewWave = true;
     }
     // Keeps the connection and the bounty's status as the time checks of a connected game would;

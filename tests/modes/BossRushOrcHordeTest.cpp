@@ -4,8 +4,8 @@
 
 #include "combat/GoldDrop.h"
 #include "modes/BossRushModePanel.h"
-#include "modes/OrcHordePanel.h"
 #include "modes/ModesFixture.h"
+#include "modes/OrcHordePanel.h"
 #include "platform/Show.h"
 #include "ui/ModeButtons.h"
 
@@ -197,7 +197,8 @@ TEST_F(OrcHordeTest, TheBarFillsTheModeButtonsAndLetsThemGoWithItsScene) {
     EXPECT_EQ(mb.orcHorde.text, ui().orcHordeText);
     EXPECT_EQ(mb.bossRush.icons.size(), 2u);
     EXPECT_NE(mb.bounty.noticeDot, nullptr);
-    for (const ModeButton* b : {&mb.bounty, &mb.tournament, &mb.challengeMap, &mb.epicBoss, &mb.orcHorde, &mb.bossRush})
+    for (const ModeButton* b :
+         {&mb.bounty, &mb.tournament, &mb.challengeMap, &mb.epicBoss, &mb.orcHorde, &mb.bossRush})
         EXPECT_NE(b->text, nullptr);
     scene.reset();
     EXPECT_TRUE(mb.bounty.icons.empty());

@@ -13,7 +13,7 @@ namespace hr {
 namespace {
 
 class ChallengeMapTest : public ModesFixture {
-protected:
+  protected:
     // Heroes that are not exotic, in roster order.
     std::vector<int> heroIds(size_t count) {
         std::vector<int> ids;
@@ -33,11 +33,10 @@ TEST_F(ChallengeMapTest, ThePlayButtonOpensOnceAServerDayFromWaveEightyWhileConn
         const char* text;
         bool enabled;
     };
-    for (const Case& c : {Case{false, 900, "", "没有连接服务器", false},
-                          Case{true, 79, "", "需要80波.", false},
-                          Case{true, 80, "", "开始!", true},
-                          Case{true, 80, "2026-03-04 00:00:00", "开始!", true},
-                          Case{true, 80, "2026-03-05 00:00:00", "每天播放一次", false}}) {
+    for (const Case& c :
+         {Case{false, 900, "", "没有连接服务器", false}, Case{true, 79, "", "需要80波.", false},
+          Case{true, 80, "", "开始!", true}, Case{true, 80, "2026-03-04 00:00:00", "开始!", true},
+          Case{true, 80, "2026-03-05 00:00:00", "每天播放一次", false}}) {
         connect(c.connected);
         game().statHighestWave = c.highestWave;
         game().challengeMapNextDate = c.nextDate;
@@ -160,7 +159,7 @@ TEST_F(ChallengeMapTest, ARunFromTheIconToItsOrbsAndBackLeavesTheRegularRunAsItW
 
 TEST_F(ChallengeMapTest, CardsWeakenTheMonstersAndRaiseThePayout) {
     game().statHighestWave = 81;
-    game().cardChallengeHp1 = 3;  // 3 % less health
+    game().cardChallengeHp1 = 3;    // 3 % less health
     game().cardChallengeOrbs5 = 2;  // 10 % more orbs
     ui().doChallengeMap();
     const float hpShare = 1.0f - 0.03f;
@@ -191,8 +190,8 @@ TEST(ChallengeMapOrbs, KillOnePaysOneUpToFortyNineThenOneMoreEveryFifty) {
     struct Case {
         int kills, orbs;
     };
-    for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{49, 49}, Case{50, 51}, Case{99, 149}, Case{100, 152},
-                          Case{120, 212}})
+    for (const Case& c :
+         {Case{0, 0}, Case{1, 1}, Case{49, 49}, Case{50, 51}, Case{99, 149}, Case{100, 152}, Case{120, 212}})
         EXPECT_EQ(challengeMapOrbs(c.kills), c.orbs) << c.kills;
 }
 

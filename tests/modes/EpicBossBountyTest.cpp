@@ -12,7 +12,7 @@ namespace hr {
 namespace {
 
 class EpicBossTest : public ModesFixture {
-protected:
+  protected:
     void SetUp() override {
         ModesFixture::SetUp();
         game().statHighestWave = 60;
@@ -47,7 +47,8 @@ TEST_F(EpicBossTest, ThePanelShowsTheBossAndWhySummoningWaits) {
         game().statEpicBossesKilled = 8;
         press("epicBossImage");
         ASSERT_TRUE(shown(ui().epicBossPanel));
-        for (const char* button : {"epicBossNotConnectedButton", "epicBossNotAtReqWaveButton", "epicBossSummonButton"})
+        for (const char* button :
+             {"epicBossNotConnectedButton", "epicBossNotAtReqWaveButton", "epicBossSummonButton"})
             EXPECT_EQ(element(button).activeSelf(), std::string(button) == c.shownButton) << button;
         EXPECT_EQ(textOf("epicBossName"), "Green Dragon");
         EXPECT_EQ(textOf("epicBossHpText"), "35.00K / 70.00K HP");
@@ -113,7 +114,7 @@ TEST_F(EpicBossTest, ABossSummonedWithATenthOfItsHealthKeepsItAndItsKillBringsTh
 }
 
 class BountyTest : public ModesFixture {
-protected:
+  protected:
     void SetUp() override {
         ModesFixture::SetUp();
         game().statHighestWave = 500;

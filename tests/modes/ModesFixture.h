@@ -13,7 +13,7 @@
 namespace hr {
 
 class ModesFixture : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         login = scene->createObject("Login Manager")->addComponent<LoginManager>();

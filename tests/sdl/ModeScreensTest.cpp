@@ -19,7 +19,7 @@ namespace hr {
 namespace {
 
 class ModeScreens : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         login = scene->createObject("Login Manager")->addComponent<LoginManager>();
@@ -51,8 +51,8 @@ protected:
         run(0.1f);
         testsupport::useShippedCatalogue(Language::English);
         const auto missing = testsupport::textsWithoutEnglish(element(screen));
-        EXPECT_TRUE(missing.empty()) << file << ": " << missing.size() << " texts without English, the first: "
-                                     << missing.front();
+        EXPECT_TRUE(missing.empty()) << file << ": " << missing.size()
+                                     << " texts without English, the first: " << missing.front();
         shooter.shoot(*scene, file + "-en.png");
         testsupport::useShippedCatalogue(Language::Chinese);
         shooter.shoot(*scene, file + ".png");
@@ -76,7 +76,8 @@ TEST_F(ModeScreens, TheModeButtonsStandClearOfTheOtherPanels) {
     shootBoth("mode-buttons", "modeButtons");
 
     const UiRect bar = element("modeButtonList").rect();
-    for (const char* other : {"resourcePanel", "wavePanel", "skillButtonList", "tut1MainMenuButtonParent", "giftButton"}) {
+    for (const char* other :
+         {"resourcePanel", "wavePanel", "skillButtonList", "tut1MainMenuButtonParent", "giftButton"}) {
         const UiRect r = element(other).rect();
         const bool overlap = bar.x < r.x + r.width && r.x < bar.x + bar.width && bar.y < r.y + r.height &&
                              r.y < bar.y + bar.height;
