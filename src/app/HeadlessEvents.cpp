@@ -114,10 +114,17 @@ void HeadlessEvents::observe(double t) {
     if (now.orcHorde && !before.orcHorde) {
         ++modesPlayed_;
         orcHordeKillsAtStart_ = before.orcHordeKills;
-        add(t, "orc horde started");
     }
-    if (before.orcHorde && !now.orcHorde)
-        add(t, "orc horde over: " + n0(now.orcHordeKills - orcHordeKillsAtStart_) + " kills");
+    if (before.orcHorde && !now.orcHorde) {
+        const std::string day = now.serverTime == DateTime::minValue()
+                                    ? "day " + std::to_string(static_cast<long long>(t) / 86400)
+                                    : formatDateTime(now.serverTime).substr(0, 10);
+        if (day != orcHordes_.day) flushOrcHordes();
+        orcHordes_.day = day;
+        orcHordes_.played += 1;
+        orcHordes_.kills += now.orcHordeKills - orcHordeKillsAtStart_;
+        orcHordes_.lastEnded = t;
+    }
     if (now.bossRush != before.bossRush && now.bossRush > 0) {
         ++modesPlayed_;
         add(t, "boss rush on, " + n0(now.bossRush) + " waves at a time");
@@ -129,5 +136,14 @@ void HeadlessEvents::observe(double t) {
     if (now.lastGiftDate != before.lastGiftDate && !before.lastGiftDate.empty())
         add(t, "gift claimed: +" + n0(gold) + " gold, +" + n0(gems) + " gems");
 }
+
+void HeadlessEvents::flushOrcHordes() {
+    if (orcHordes_.played == 0) return;
+    add(orcHordes_.lastEnded, "orc hordes on " + orcHordes_.day + ": " + n0(orcHordes_.played) + " played, " +
+                                  n0(orcHordes_.kills) + " kills");
+    orcHordes_ = {};
+}
+
+void HeadlessEvents::finish() { flushOrcHordes(); }
 
 }  // namespace hr

@@ -15,6 +15,8 @@ class HeadlessEvents {
   public:
     // Compares the game with the last frame's; the lines carry the server's time once it is known.
     void observe(double simulatedSeconds);
+    // Tells what is still gathered (the last day's orc hordes); call once the run is over.
+    void finish();
 
     const std::vector<std::string>& lines() const { return lines_; }
     int dailyRewards() const { return dailyRewards_; }
@@ -49,6 +51,14 @@ class HeadlessEvents {
     Snapshot last_;
     Snapshot now_;
     int orcHordeKillsAtStart_ = 0;
+    // The orc hordes come every twenty minutes: they are told as one line a day, not two a horde.
+    struct OrcHordeDay {
+        int played = 0;
+        int kills = 0;
+        double lastEnded = 0;
+        std::string day;  // the server's date (or the played day offline) they belong to
+    } orcHordes_;
+    void flushOrcHordes();
     std::vector<std::string> lines_;
     int dailyRewards_ = 0;
     int modesPlayed_ = 0;

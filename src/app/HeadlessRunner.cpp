@@ -268,6 +268,7 @@ int runHeadlessFromArgs(int argc, char** argv) {
     printRewards(r, desktopHost);
     std::printf("audio: %lld sounds and %lld songs played (silently: no sound device)\n",
                 static_cast<long long>(r.soundsPlayed), static_cast<long long>(r.songsPlayed));
+    events.finish();
     printHeadlessEvents(events, backend.get());
     std::printf("speed: %.3f wall seconds, %.0fx real time\n", r.wallSeconds,
                 r.wallSeconds > 0 ? simulated / r.wallSeconds : 0.0);
