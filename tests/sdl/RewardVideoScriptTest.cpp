@@ -1,6 +1,6 @@
 // A reward video on the desktop, in the real game played by a script as a player plays it: the
 // compact offer's bundle watched to the end through the desktop host's stand-in video is granted
-// and saved; a shop offer whose video is closed early is not. Screenshots of both videos go to
+// and saved; a shop offer whose video is closed early is not; the video-ad offer likewise. Screenshots of both videos go to
 // the build folder (tests/sdl/screenshots).
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "platform/sdl/ScriptRunner.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/store/PreferencesStore.h"
+#include "ui/UIManager.h"
 #include "support/Files.h"
 
 namespace hr {
@@ -94,6 +95,59 @@ TEST(RewardVideoScript, WatchedToTheEndIsGrantedAndSavedClosedEarlyIsNot) {
     }
     EXPECT_EQ(savedState(folder)["iap2xHeroDamage"], false);
     EXPECT_TRUE(log.contains("stand-in video closed before its end, not watched: RewardBuyHeroDamagex2"));
+    HostBridge::install(nullptr);
+}
+
+TEST(RewardVideoScript, TheVideoAdOfferPaysOnlyForAVideoWatchedToTheEnd) {
+    testsupport::TempDir dir{"hr-video-ad-script"};
+    const fs::path folder = dir / "heroes-road";
+    fs::create_directories(folder);
+    storeSave(folder);
+    const std::string out = HR_TEST_OUTPUT_DIR;
+    fs::create_directories(out);
+    SdlSession sdl{SdlSession::Video::Offscreen};
+    LogCapture log;
+    int watchedBefore = 0;
+    {
+        installHost(HostChoice::Desktop, false);
+        SceneManager scenes;
+        registerGameScenes(scenes, GameStartOptions{folder, true});
+        scenes.loadScene(kStartScene);
+        // The offer comes every few minutes of play; this player's next one is due now.
+        runScript(scenes, parseScript("wait-for iapAdButton\n", "loaded"));
+        ASSERT_FALSE(GameManager::Instance->iapSkipAds) << "the offer asks for a video";
+        watchedBefore = GameManager::Instance->adsWatched;
+        UIManager::Instance->videoAdTimer = 0.1f;
+        runScript(scenes, parseScript("wait-for videoAdButton 5\n"
+                                      "click videoAdButton\n"
+                                      "click videoAdWatchButton\n"
+                                      "wait 2\n"
+                                      "screenshot " +
+                                          out +
+                                          "/script-video-ad-stand-in.png\n"
+                                          "wait-for videoAdCollectButton 10\n"
+                                          "click videoAdCollectButton\n",
+                                      "watched"));
+        EXPECT_EQ(GameManager::Instance->adsWatched, watchedBefore + 1);
+        EXPECT_TRUE(log.contains("host message: RewardVideoAdReward"));
+
+        // The next offer's video closed early: no collect button, nothing counted.
+        UIManager::Instance->videoAdTimer = 0.1f;
+        runScript(scenes, parseScript("wait-for videoAdButton 5\n"
+                                      "click videoAdButton\n"
+                                      "click videoAdWatchButton\n"
+                                      "wait 2\n"
+                                      "click standInVideoCloseButton\n"
+                                      "wait 6\n"
+                                      "screenshot " +
+                                          out +
+                                          "/script-video-ad-closed-early.png\n"
+                                          "click videoAdExitButton\n",
+                                      "closed early"));
+        EXPECT_EQ(GameManager::Instance->adsWatched, watchedBefore + 1);
+        quitGame();
+    }
+    EXPECT_EQ(savedState(folder)["adsWatched"], watchedBefore + 1) << "the watched video's count is saved";
     HostBridge::install(nullptr);
 }
 
