@@ -12,20 +12,16 @@
 #include "heroes/ViewHeroesPanel.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiWidgets.h"
-#include "sdl/ScreenShooter.h"
-#include "support/GameFixture.h"
-#include "support/TextCoverage.h"
+#include "sdl/LocalizedScreens.h"
 #include "ui/MainMenu.h"
 
 namespace hr {
 namespace {
 
-class HeroScreens : public GameFixture, public ::testing::WithParamInterface<Language> {
+class HeroScreens : public testsupport::LocalizedScreens {
   protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        testsupport::useShippedCatalogue(GetParam());
-        suffix = GetParam() == Language::English ? "-en.png" : ".png";
+        LocalizedScreens::SetUp();
         game().statHighestWave = 130;
         game().resBps = 400;
         game().resGems = 50;
@@ -36,20 +32,6 @@ class HeroScreens : public GameFixture, public ::testing::WithParamInterface<Lan
         ui().updateResourcePanel();
         run(0.5f);
     }
-    void TearDown() override {
-        EXPECT_TRUE(TextCatalog::instance().misses().empty() || GetParam() == Language::Chinese)
-            << "shown without English: " << *TextCatalog::instance().misses().begin();
-        testsupport::useShippedCatalogue(Language::Chinese);
-        GameFixture::TearDown();
-    }
-
-    UiElement& element(std::string_view name) {
-        UiElement* e = nullptr;
-        for (UiCanvas* c : UiCanvas::canvasesInOrder())
-            if (!e) e = c->find(name);
-        EXPECT_NE(e, nullptr) << name;
-        return *e;
-    }
     // The main menu opened on its page `name`, as its tabs open it.
     void showPage(const std::string& name) {
         MainMenu::Instance->openOnPage(name);
@@ -59,10 +41,7 @@ class HeroScreens : public GameFixture, public ::testing::WithParamInterface<Lan
         ui().mainMenu->setActive(false);
         frame();
     }
-    void shoot(const std::string& name) { shooter.shoot(*scene, name + suffix); }
-
-    std::string suffix;
-    testsupport::ScreenShooter shooter;
+    void shoot(const std::string& name) { shootAs(name); }
 };
 
 TEST_P(HeroScreens, UnlockPageResultsAndSheets) {

@@ -9,20 +9,17 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiWidgets.h"
 #include "rewards/RewardAmounts.h"
-#include "sdl/ScreenShooter.h"
-#include "support/GameFixture.h"
+#include "sdl/LocalizedScreens.h"
 #include "support/NextDraw.h"
 #include "support/TextCoverage.h"
 
 namespace hr {
 namespace {
 
-class RewardScreens : public GameFixture, public ::testing::WithParamInterface<Language> {
+class RewardScreens : public testsupport::LocalizedScreens {
   protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        testsupport::useShippedCatalogue(GetParam());
-        suffix = GetParam() == Language::English ? "-en.png" : ".png";
+        LocalizedScreens::SetUp();
         game().statHighestWave = 640;
         game().resGold = 48210;
         game().resGems = 35;
@@ -36,23 +33,6 @@ class RewardScreens : public GameFixture, public ::testing::WithParamInterface<L
         enemies().needNewWave = true;
         run(4.0f);
     }
-    void TearDown() override {
-        EXPECT_TRUE(TextCatalog::instance().misses().empty() || GetParam() == Language::Chinese)
-            << "shown without English: " << *TextCatalog::instance().misses().begin();
-        testsupport::useShippedCatalogue(Language::Chinese);
-        GameFixture::TearDown();
-    }
-    UiElement& element(std::string_view name) {
-        UiElement* e = scene->findComponent<UiCanvas>()->find(name);
-        EXPECT_NE(e, nullptr) << name;
-        return *e;
-    }
-    void expectEnglish(std::string_view screen) {
-        if (GetParam() != Language::English) return;
-        const auto missing = testsupport::textsWithoutEnglish(element(screen));
-        EXPECT_TRUE(missing.empty()) << screen << ": " << missing.size() << " without English, the first: "
-                                     << (missing.empty() ? "" : missing.front());
-    }
     // The offer with reward `rewardNum` drawn.
     void offer(int rewardNum) {
         testsupport::makeNextDraw(rewardNum, videoAdRewards::count);
@@ -60,11 +40,8 @@ class RewardScreens : public GameFixture, public ::testing::WithParamInterface<L
     }
     void shoot(const std::string& name) {
         frame();
-        shooter.shoot(*scene, "rewards-" + name + suffix);
+        shootAs("rewards-" + name);
     }
-
-    std::string suffix;
-    testsupport::ScreenShooter shooter;
 };
 
 TEST_P(RewardScreens, OfflineGold) {

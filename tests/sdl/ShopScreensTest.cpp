@@ -11,21 +11,17 @@
 #include "rewards/IapManagerKong.h"
 #include "rewards/RewardVideoManager.h"
 #include "rewards/StandInVideoPanel.h"
-#include "sdl/ScreenShooter.h"
-#include "support/GameFixture.h"
-#include "support/TextCoverage.h"
+#include "sdl/LocalizedScreens.h"
 #include "ui/MainMenu.h"
 
 namespace hr {
 namespace {
 
-class ShopScreens : public GameFixture, public ::testing::WithParamInterface<Language> {
+class ShopScreens : public testsupport::LocalizedScreens {
   protected:
     void SetUp() override {
         HostBridge::install(&host);
-        GameFixture::SetUp();
-        testsupport::useShippedCatalogue(GetParam());
-        suffix = GetParam() == Language::English ? "-en.png" : ".png";
+        LocalizedScreens::SetUp();
         game().statHighestWave = 1200;
         game().statTimePlayed = 5000;
         game().resGold = 12345;
@@ -37,23 +33,16 @@ class ShopScreens : public GameFixture, public ::testing::WithParamInterface<Lan
         run(0.5f);
     }
     void TearDown() override {
-        EXPECT_TRUE(TextCatalog::instance().misses().empty() || GetParam() == Language::Chinese)
-            << "shown without English: " << *TextCatalog::instance().misses().begin();
-        testsupport::useShippedCatalogue(Language::Chinese);
-        GameFixture::TearDown();
+        LocalizedScreens::TearDown();
         HostBridge::install(nullptr);
     }
-    UiElement& element(std::string_view name) { return *scene->findComponent<UiCanvas>()->find(name); }
     void shoot(const std::string& name) {
         frame();
-        const auto missing = testsupport::textsWithoutEnglish(element("shopPanel"));
-        EXPECT_TRUE(missing.empty()) << missing.front();
-        shooter.shoot(*scene, name + suffix);
+        expectEnglish("shopPanel");
+        shootAs(name);
     }
 
     DesktopHost host;
-    std::string suffix;
-    testsupport::ScreenShooter shooter;
 };
 
 TEST_P(ShopScreens, TheShopTheOffersAndTheStandInVideo) {
