@@ -30,12 +30,14 @@ echo "work folder: $work"
 chmod 755 "$work"
 [ "$(id -u)" -eq 0 ] && chown postgres "$work"
 server_pids=()
+waldir=()
 cleanup() {
   for pid in "${server_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${server_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$work/data" -m immediate -w stop >/dev/null 2>&1 || true
-  [ -n "${KEEP:-}" ] && cp "$work"/*.txt "$work"/*.log "$work"/activity "$KEEP"/ 2>/dev/null
+  [ -n "${KEEP:-}" ] && cp "$work"/*.txt "$work"/*.log "$work"/activity "$work"/diskstats "$KEEP"/ 2>/dev/null || true
   rm -rf "$work"
+  if [ ${#waldir[@]} -gt 0 ]; then rm -rf "$(dirname "${waldir[1]}")"; fi
 }
 trap cleanup EXIT
 trap "exit 1" INT TERM
@@ -58,11 +60,19 @@ fi
 
 # The cluster as an operator runs it: every commit synced before it is acknowledged. Sized for
 # this benchmark's machine: see the operator guide for what each setting does.
-"${as_pg[@]}" "$pg_bin/initdb" -D "$work/data" -U hr --auth=trust -E UTF8 --locale=C >"$work/initdb.log" 2>&1
+# PG_WAL_DIR puts the WAL on another file system (a folder is made in it): to tell what the
+# disk's syncs cost, not for production unless that file system is a durable disk of its own.
+waldir=()
+if [ -n "${PG_WAL_DIR:-}" ]; then
+  waldir=(--waldir "$(mktemp -d "$PG_WAL_DIR/hr-pg-wal-XXXXXX")/wal")
+  chmod 755 "$(dirname "${waldir[1]}")"
+  [ "$(id -u)" -eq 0 ] && chown postgres "$(dirname "${waldir[1]}")"
+fi
+"${as_pg[@]}" "$pg_bin/initdb" -D "$work/data" "${waldir[@]}" -U hr --auth=trust -E UTF8 --locale=C >"$work/initdb.log" 2>&1
 taskset -c "$pg_cores" "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$work/data" -l "$work/postgres.log" -w -o \
   "-k $work -c listen_addresses='' -c fsync=on -c synchronous_commit=on -c max_connections=200 \
    -c shared_buffers=${PG_SHARED_BUFFERS:-1GB} -c max_wal_size=4GB -c checkpoint_timeout=15min \
-   -c wal_buffers=64MB -c min_wal_size=${PG_WARM_WAL_GB:-3}GB -c track_wal_io_timing=on ${PG_ARGS:-}" start >/dev/null
+   -c wal_buffers=64MB -c min_wal_size=$((${PG_WARM_WAL_GB:-3} > 0 ? ${PG_WARM_WAL_GB:-3} * 1024 : 80))MB -c track_wal_io_timing=on ${PG_ARGS:-}" start >/dev/null
 "${as_pg[@]}" "$pg_bin/createdb" -h "$work" -U hr heroes_road
 # A new cluster has no WAL segments to reuse, so every 16 MB of WAL it writes first creates and
 # zero-fills a segment while every commit waits (some 50-100 ms each, two or three times a
@@ -116,7 +126,7 @@ pg_written_bytes() {
   master=$(head -1 "$work/data/postmaster.pid")
   for pid in $master $(cat /proc/"$master"/task/*/children 2>/dev/null); do
     awk '/^write_bytes/ {print $2}' "/proc/$pid/io" 2>/dev/null || true
-  done | awk '{s += $1} END {print s + 0}'
+  done | awk '{s += $1} END {printf "%.0f\n", s}'
 }
 disk_writes() { awk -v d="$disk" '$3 == d {print $8}' /proc/diskstats; }
 
@@ -211,12 +221,16 @@ join "$work/histogram0" "$work/histogram1" | awk '{d[NR] = $3 - $2; le[NR] = $1}
   total = d[NR]; printf "as the servers measured them:"
   for (i = 1; i < NR; i++) if (le[i] >= 0.002) printf " %.2f%% over %g ms,", 100 * (total - d[i]) / total, le[i] * 1000
   printf " of %d calls\n", total}'
-awk -v w="$(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')" -v pg="$((pg_bytes1 - pg_bytes0))" '
-  NR > 1 && $4 > f {n++; ms = ($5 - ff) / ($4 - f); flush[n] = ms; if (ms > 10) slow++}
-  NR == 1 {s0 = $2} {f = $4; ff = $5; s1 = $2}
-  END {asort(flush); if (n == 0) exit
-    printf "disk, 200 ms steps: flushes p50 %.2f ms, worst step %.1f ms, %d of %d steps over 10 ms; PostgreSQL wrote %.0f of its %.0f MB/s\n",
-      flush[int(n / 2) + 1], flush[n], slow, n, pg / w / 1e6, (s1 - s0) * 512 / w / 1e6}' "$work/diskstats"
+# Each step's mean flush time, sorted, then summed up.
+awk 'NR > 1 && $4 > f {print ($5 - ff) / ($4 - f)} {f = $4; ff = $5}' "$work/diskstats" | sort -g |
+  awk -v w="$(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')" -v pg="$((pg_bytes1 - pg_bytes0))" \
+    -v mb="$(awk 'NR == 1 {a = $2} {b = $2} END {print (b - a) * 512 / 1e6}' "$work/diskstats")" \
+    '{v[++n] = $1} END {if (n == 0) exit
+    printf "disk in 200 ms steps: mean flush p50 %.2f ms, worst %.1f ms; PostgreSQL wrote %.0f of its %.0f MB/s\n",
+      v[int(n / 2) + 1], v[n], pg / w / 1e6, mb / w}'
+awk 'NR > 1 && $1 > n {print ($3 - t) / ($1 - n)} {n = $1; t = $3}' "$work/diskstats" | sort -g |
+  awk '{v[++n] = $1; if ($1 > 1) slow++} END {if (n > 0) printf "disk in 200 ms steps: mean write p50 %.2f ms, worst %.1f ms, %d of %d steps over 1 ms\n",
+    v[int(n / 2) + 1], v[n], slow, n}'
 echo "PostgreSQL's client connections, on average over the window (wait event/state):"
 awk '$1 == "sample" {samples++; next} $1 !~ /:/ {n[$1] += $2}
   END {for (k in n) printf "  %6.2f  %s\n", n[k] / samples, k}' "$work/activity" | sort -rn | head -12
