@@ -71,7 +71,7 @@ fi
 "${as_pg[@]}" "$pg_bin/initdb" -D "$work/data" "${waldir[@]}" -U hr --auth=trust -E UTF8 --locale=C >"$work/initdb.log" 2>&1
 taskset -c "$pg_cores" "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$work/data" -l "$work/postgres.log" -w -o \
   "-k $work -c listen_addresses='' -c fsync=on -c synchronous_commit=on -c max_connections=200 \
-   -c shared_buffers=${PG_SHARED_BUFFERS:-1GB} -c max_wal_size=4GB -c checkpoint_timeout=15min \
+   -c shared_buffers=${PG_SHARED_BUFFERS:-4GB} -c max_wal_size=4GB -c checkpoint_timeout=15min \
    -c wal_buffers=64MB -c min_wal_size=$((${PG_WARM_WAL_GB:-3} > 0 ? ${PG_WARM_WAL_GB:-3} * 1024 : 80))MB -c track_wal_io_timing=on ${PG_ARGS:-}" start >/dev/null
 "${as_pg[@]}" "$pg_bin/createdb" -h "$work" -U hr heroes_road
 # A new cluster has no WAL segments to reuse, so every 16 MB of WAL it writes first creates and
@@ -120,14 +120,6 @@ pg_cpu_ticks() {
 disk=$(lsblk -no pkname "$(df --output=source "$work" | tail -1)" 2>/dev/null || true)
 [ -n "$disk" ] || disk=$(basename "$(df --output=source "$work" | tail -1)")
 disk_busy_ms() { awk -v d="$disk" '$3 == d {print $13}' /proc/diskstats; }
-# Bytes PostgreSQL's processes asked the disk to write, to tell its share of the disk's traffic.
-pg_written_bytes() {
-  local master
-  master=$(head -1 "$work/data/postmaster.pid")
-  for pid in $master $(cat /proc/"$master"/task/*/children 2>/dev/null); do
-    awk '/^write_bytes/ {print $2}' "/proc/$pid/io" 2>/dev/null || true
-  done | awk '{s += $1} END {printf "%.0f\n", s}'
-}
 disk_writes() { awk -v d="$disk" '$3 == d {print $8}' /proc/diskstats; }
 
 players=2000 speedup=1 duration=20 warmup=""
@@ -186,12 +178,10 @@ sampler=$!
   sleep 0.2
 done) >"$work/diskstats" &
 disk_sampler=$!
-pg_bytes0=$(pg_written_bytes)
 sleep "$duration"
 cpu1=$(pg_cpu_ticks) busy1=$(disk_busy_ms) writes1=$(disk_writes) t1=$(date +%s.%N)
 wal1=$(wal_counters)
 server_histograms >"$work/histogram1"
-pg_bytes1=$(pg_written_bytes)
 wait "$sampler" "$disk_sampler" || true
 for pid in "${load_pids[@]}"; do wait "$pid"; done
 
@@ -223,17 +213,21 @@ join "$work/histogram0" "$work/histogram1" | awk '{d[NR] = $3 - $2; le[NR] = $1}
   printf " of %d calls\n", total}'
 # Each step's mean flush time, sorted, then summed up.
 awk 'NR > 1 && $4 > f {print ($5 - ff) / ($4 - f)} {f = $4; ff = $5}' "$work/diskstats" | sort -g |
-  awk -v w="$(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')" -v pg="$((pg_bytes1 - pg_bytes0))" \
+  awk -v w="$(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')" \
     -v mb="$(awk 'NR == 1 {a = $2} {b = $2} END {print (b - a) * 512 / 1e6}' "$work/diskstats")" \
     '{v[++n] = $1} END {if (n == 0) exit
-    printf "disk in 200 ms steps: mean flush p50 %.2f ms, worst %.1f ms; PostgreSQL wrote %.0f of its %.0f MB/s\n",
-      v[int(n / 2) + 1], v[n], pg / w / 1e6, mb / w}'
+    printf "disk in 200 ms steps: mean flush p50 %.2f ms, worst %.1f ms; the disk wrote %.0f MB/s\n",
+      v[int(n / 2) + 1], v[n], mb / w}'
 awk 'NR > 1 && $1 > n {print ($3 - t) / ($1 - n)} {n = $1; t = $3}' "$work/diskstats" | sort -g |
   awk '{v[++n] = $1; if ($1 > 1) slow++} END {if (n > 0) printf "disk in 200 ms steps: mean write p50 %.2f ms, worst %.1f ms, %d of %d steps over 1 ms\n",
     v[int(n / 2) + 1], v[n], slow, n}'
 echo "PostgreSQL's client connections, on average over the window (wait event/state):"
 awk '$1 == "sample" {samples++; next} $1 !~ /:/ {n[$1] += $2}
   END {for (k in n) printf "  %6.2f  %s\n", n[k] / samples, k}' "$work/activity" | sort -rn | head -12
+# What the database has grown to, against shared_buffers: once the rows being written no longer
+# fit, every eviction writes a page, and those writes delay the WAL's syncs.
+"${psql_[@]}" -c "select 'database ' || pg_size_pretty(pg_database_size(current_database())) || ', the players'' data '
+  || pg_size_pretty(pg_total_relation_size('player_data')) || ', shared_buffers ' || current_setting('shared_buffers')"
 echo "machine load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 for ((i = 0; i < processes; i++)); do
   errors=$(grep -c '^\[error\]' "$work/server$i.log" || true)
