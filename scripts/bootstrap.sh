@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev fonts-noto-cjk
   libcurl4-openssl-dev ca-certificates libssl-dev openssl
   librestinio-dev libasio-dev libfmt-dev libhttp-parser-dev
-  libsqlite3-dev libpqxx-dev libpq-dev libsodium-dev rapidjson-dev zlib1g-dev
+  libsqlite3-dev libpq-dev libsodium-dev rapidjson-dev zlib1g-dev
   # the browser build (scripts/web-deps.sh) and its test in a real browser
   emscripten dpkg-dev python3-fonttools chromium python3-websocket
   # tests and benchmarks

@@ -9,8 +9,13 @@
 # process), on the cores left (LOAD_CORES to choose). The load arguments are each tool's, so the
 # total offered is PROCESSES times one tool's. The summary gives the total throughput and p50/p99
 # over every call of every process, and PostgreSQL's CPU and the disk's utilisation over the
-# measured window beside them. SERVER_ARGS adds settings to every server process
-# (SERVER_ARGS="--pg-writers 2").
+# measured window beside them, and where PostgreSQL's time went: its WAL's commits and syncs,
+# its connections' wait events sampled every 20 ms or so, the servers' own latency histograms
+# (apart from the load tools'), the disk in 200 ms steps and the database's size. SERVER_ARGS
+# adds settings to every server process (SERVER_ARGS="--pg-writers 2"), PG_ARGS to PostgreSQL
+# (PG_ARGS="-c commit_delay=100"), PG_SHARED_BUFFERS sets its buffers (4GB), PG_WARM_WAL_GB the
+# WAL segments made ready before (3, see below) and PG_WAL_DIR another file system for its WAL.
+# KEEP=folder keeps every tool's output and the samples.
 set -euo pipefail
 processes=${1:?usage: $0 PROCESSES [load arguments]}
 shift
