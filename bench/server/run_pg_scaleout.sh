@@ -152,7 +152,8 @@ psql_=("$pg_bin/psql" -h "$work" -U hr -d heroes_road -XAt -F ' ')
 # WAL writes and syncs with their time, commits, and the database's disk time for the window.
 wal_counters() {
   "${psql_[@]}" -c "select w.wal_write, w.wal_sync, w.wal_write_time, w.wal_sync_time, w.wal_bytes,
-    d.xact_commit, d.xact_rollback from pg_stat_wal w, pg_stat_database d where d.datname = current_database()"
+    d.xact_commit, d.xact_rollback, b.buffers_checkpoint + b.buffers_clean + b.buffers_backend
+    from pg_stat_wal w, pg_stat_database d, pg_stat_bgwriter b where d.datname = current_database()"
 }
 wal0=$(wal_counters)
 # The servers' own latency histograms, to tell time spent in the server and PostgreSQL from
@@ -209,9 +210,9 @@ awk -v c="$((cpu1 - cpu0))" -v t="$ticks" -v s0="$t0" -v s1="$t1" -v cores="$(ex
 awk -v b="$((busy1 - busy0))" -v n="$((writes1 - writes0))" -v s0="$t0" -v s1="$t1" -v d="$disk" \
   'BEGIN {w = s1 - s0; printf "disk %s (shared with the whole machine): %.0f%% busy, %.0f writes/s\n", d, b / w / 10, n / w}'
 echo "$wal0 $wal1" | awk -v s0="$t0" -v s1="$t1" '{w = s1 - s0
-  printf "WAL: %.0f commits/s, %.0f syncs/s at %.2f ms each, %.0f writes/s at %.2f ms each, %.1f MB/s\n",
-    ($13 - $6) / w, ($9 - $2) / w, ($9 > $2 ? ($11 - $4) / ($9 - $2) : 0), ($8 - $1) / w,
-    ($8 > $1 ? ($10 - $3) / ($8 - $1) : 0), ($12 - $5) / w / 1e6}'
+  printf "WAL: %.0f commits/s, %.0f syncs/s at %.2f ms each, %.0f writes/s at %.2f ms each, %.1f MB/s; data pages written: %.1f MB/s\n",
+    ($14 - $6) / w, ($10 - $2) / w, ($10 > $2 ? ($12 - $4) / ($10 - $2) : 0), ($9 - $1) / w,
+    ($9 > $1 ? ($11 - $3) / ($9 - $1) : 0), ($13 - $5) / w / 1e6, ($16 - $8) * 8192 / w / 1e6}'
 join "$work/histogram0" "$work/histogram1" | awk '{d[NR] = $3 - $2; le[NR] = $1} END {
   total = d[NR]; printf "as the servers measured them:"
   for (i = 1; i < NR; i++) if (le[i] >= 0.002) printf " %.2f%% over %g ms,", 100 * (total - d[i]) / total, le[i] * 1000
