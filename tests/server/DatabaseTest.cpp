@@ -1,5 +1,6 @@
 // The writer's group commit, once per storage engine: writes queued together share one
-// transaction, and one that fails on a database error is undone alone.
+// transaction, and one that fails on a database error is undone alone; a connection the
+// database drops is replaced.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -104,6 +105,45 @@ TEST_P(DatabaseTest, ABatchWithAWriteThatFailsCommitsTheOthersAndAnswersThatOneW
             stored.push_back(row.integer(0));
         EXPECT_EQ(stored, (std::vector<int64_t>{1, 2, 3, 4, 5}));
     }
+}
+
+TEST_P(DatabaseTest, ConnectionsTheDatabaseDropsAreReplacedAndNoWriteIsAcknowledgedUnstored) {
+    if (GetParam() != "PostgreSQL") GTEST_SKIP() << "only a database server drops connections";
+    // Named, so that only this database's connections are dropped: the suite shares the server.
+    const std::string name = "hr_dropped_" + uniqueTitle();
+    Database db(location_ + "&application_name=" + name, 512, 1);
+    const std::string run = uniqueTitle();
+    auto insert = [run](int64_t id) { return [run, id](SqlConnection& c) { c.execute(kInsertRow, {run, id}); }; };
+    auto rows = [&] {
+        std::vector<int64_t> ids;
+        for (const SqlRow& row : db.read([&](SqlConnection& c) { return c.query(kListRows, {run}); }))
+            ids.push_back(row.integer(0));
+        return ids;
+    };
+    db.writeAndWait([](SqlConnection& c) {
+        c.executeScript("CREATE TABLE IF NOT EXISTS batch_test_rows (run TEXT, id BIGINT, PRIMARY KEY (run, id))");
+    });
+    db.writeAndWait(insert(1));
+    EXPECT_EQ(rows(), (std::vector<int64_t>{1}));
+
+    const SqlStatement kDrop(
+        "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE application_name = $1");
+    ASSERT_GE(openSqlConnection(location_)->query(kDrop, {name}).front().integer(0), 2);  // the writer and a reader
+
+    // The first write and read on a dropped connection may fail; a write is acknowledged only
+    // if it is stored, and the ones after find a new connection.
+    bool secondAcknowledged = true;
+    try {
+        db.writeAndWait(insert(2));
+    } catch (const SqlError&) {
+        secondAcknowledged = false;
+    }
+    try {
+        rows();
+    } catch (const SqlError&) {
+    }
+    db.writeAndWait(insert(3));
+    EXPECT_EQ(rows(), secondAcknowledged ? (std::vector<int64_t>{1, 2, 3}) : (std::vector<int64_t>{1, 3}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, DatabaseTest, ::testing::Values("SQLite", "PostgreSQL"),
