@@ -19,7 +19,8 @@ class DatabaseTest : public ::testing::TestWithParam<std::string> {
     void SetUp() override {
         if (GetParam() == "PostgreSQL") {
             const char* url = std::getenv("HR_TEST_POSTGRES_URL");
-            if (!url || !*url) GTEST_SKIP() << "HR_TEST_POSTGRES_URL is not set (scripts/with-postgres.sh sets it)";
+            if (!url || !*url)
+                GTEST_SKIP() << "HR_TEST_POSTGRES_URL is not set (scripts/with-postgres.sh sets it)";
             location_ = url;
         } else {
             folder_ = std::filesystem::temp_directory_path() / ("hr-database-" + uniqueTitle());
@@ -42,7 +43,8 @@ const SqlStatement kListRows("SELECT id FROM batch_test_rows WHERE run = $1 ORDE
 TEST_P(DatabaseTest, ABatchWithAWriteThatFailsCommitsTheOthersAndAnswersThatOneWithItsError) {
     Database db(location_);
     db.writeAndWait([](SqlConnection& c) {
-        c.executeScript("CREATE TABLE IF NOT EXISTS batch_test_rows (run TEXT, id BIGINT, PRIMARY KEY (run, id))");
+        c.executeScript(
+            "CREATE TABLE IF NOT EXISTS batch_test_rows (run TEXT, id BIGINT, PRIMARY KEY (run, id))");
     });
     // Row 1 exists, so the write of it fails on its key; on PostgreSQL that error also refuses
     // every later statement of the transaction. A write sent without waiting for its outcome
@@ -113,7 +115,9 @@ TEST_P(DatabaseTest, ConnectionsTheDatabaseDropsAreReplacedAndNoWriteIsAcknowled
     const std::string name = "hr_dropped_" + uniqueTitle();
     Database db(location_ + "&application_name=" + name, 512, 1);
     const std::string run = uniqueTitle();
-    auto insert = [run](int64_t id) { return [run, id](SqlConnection& c) { c.execute(kInsertRow, {run, id}); }; };
+    auto insert = [run](int64_t id) {
+        return [run, id](SqlConnection& c) { c.execute(kInsertRow, {run, id}); };
+    };
     auto rows = [&] {
         std::vector<int64_t> ids;
         for (const SqlRow& row : db.read([&](SqlConnection& c) { return c.query(kListRows, {run}); }))
@@ -121,14 +125,16 @@ TEST_P(DatabaseTest, ConnectionsTheDatabaseDropsAreReplacedAndNoWriteIsAcknowled
         return ids;
     };
     db.writeAndWait([](SqlConnection& c) {
-        c.executeScript("CREATE TABLE IF NOT EXISTS batch_test_rows (run TEXT, id BIGINT, PRIMARY KEY (run, id))");
+        c.executeScript(
+            "CREATE TABLE IF NOT EXISTS batch_test_rows (run TEXT, id BIGINT, PRIMARY KEY (run, id))");
     });
     db.writeAndWait(insert(1));
     EXPECT_EQ(rows(), (std::vector<int64_t>{1}));
 
     const SqlStatement kDrop(
         "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE application_name = $1");
-    ASSERT_GE(openSqlConnection(location_)->query(kDrop, {name}).front().integer(0), 2);  // the writer and a reader
+    // At least the writer and a reader.
+    ASSERT_GE(openSqlConnection(location_)->query(kDrop, {name}).front().integer(0), 2);
 
     // The first write and read on a dropped connection may fail; a write is acknowledged only
     // if it is stored, and the ones after find a new connection.
