@@ -48,15 +48,25 @@ nlohmann::json savedState(const fs::path& folder) {
     return nlohmann::json::parse(nlohmann::json::parse(decoded.json)["GameManagerData"].get<std::string>());
 }
 
-TEST(RewardVideoScript, WatchedToTheEndIsGrantedAndSavedClosedEarlyIsNot) {
+// A stored player well into the game, its folder and the screenshots' folder, and the offscreen
+// window the game plays in; the desktop host is taken down after each test.
+class RewardVideoScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(folder);
+        storeSave(folder);
+        fs::create_directories(out);
+    }
+    void TearDown() override { HostBridge::install(nullptr); }
+
     testsupport::TempDir dir{"hr-reward-video-script"};
     const fs::path folder = dir / "heroes-road";
-    fs::create_directories(folder);
-    storeSave(folder);
     const std::string out = HR_TEST_OUTPUT_DIR;
-    fs::create_directories(out);
     SdlSession sdl{SdlSession::Video::Offscreen};
     LogCapture log;
+};
+
+TEST_F(RewardVideoScript, WatchedToTheEndIsGrantedAndSavedClosedEarlyIsNot) {
     {
         installHost(HostChoice::Desktop, false);
         SceneManager scenes;
@@ -95,18 +105,9 @@ TEST(RewardVideoScript, WatchedToTheEndIsGrantedAndSavedClosedEarlyIsNot) {
     }
     EXPECT_EQ(savedState(folder)["iap2xHeroDamage"], false);
     EXPECT_TRUE(log.contains("stand-in video closed before its end, not watched: RewardBuyHeroDamagex2"));
-    HostBridge::install(nullptr);
 }
 
-TEST(RewardVideoScript, TheVideoAdOfferPaysOnlyForAVideoWatchedToTheEnd) {
-    testsupport::TempDir dir{"hr-video-ad-script"};
-    const fs::path folder = dir / "heroes-road";
-    fs::create_directories(folder);
-    storeSave(folder);
-    const std::string out = HR_TEST_OUTPUT_DIR;
-    fs::create_directories(out);
-    SdlSession sdl{SdlSession::Video::Offscreen};
-    LogCapture log;
+TEST_F(RewardVideoScript, TheVideoAdOfferPaysOnlyForAVideoWatchedToTheEnd) {
     int watchedBefore = 0;
     {
         installHost(HostChoice::Desktop, false);
@@ -148,7 +149,6 @@ TEST(RewardVideoScript, TheVideoAdOfferPaysOnlyForAVideoWatchedToTheEnd) {
         quitGame();
     }
     EXPECT_EQ(savedState(folder)["adsWatched"], watchedBefore + 1) << "the watched video's count is saved";
-    HostBridge::install(nullptr);
 }
 
 }  // namespace
