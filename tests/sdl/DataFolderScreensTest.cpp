@@ -28,6 +28,7 @@
 #include "platform/store/DeviceId.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/ui/UiCanvas.h"
+#include "sdl/PixelColor.h"
 #include "support/Files.h"
 #include "support/TextCoverage.h"
 #include "ui/DataFolderNotice.h"
@@ -41,8 +42,7 @@ const fs::path kOut = HR_TEST_OUTPUT_DIR;
 const Color kNoticeBox = Color::fromBytes(0x1C, 0x22, 0x30);
 
 bool near(Color a, Color b, float tolerance = 10.0f) {
-    auto close = [&](float x, float y) { return std::abs(x - y) <= tolerance / 255.0f; };
-    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
+    return testsupport::nearColor(a, b, tolerance);
 }
 
 // Another game, holding the folder while a shot is taken.
@@ -50,18 +50,19 @@ std::unique_ptr<DataFolderLock> otherGame;
 
 struct Shot {
     const char* name;
-    std::function<void(const fs::path& folder)> prepare;   // before the game starts
+    std::function<void(const fs::path& folder)> prepare;    // before the game starts
     std::function<void(const fs::path& folder)> meanwhile;  // two seconds in, if given
     // Played one after another; between two parts the store's writes are waited for, as the
     // frames of a script run far faster than the disk. {out} stands for the screenshots' folder,
     // {lang} for "-en" in English.
     std::vector<const char*> parts;
-    bool notice;         // the notice's box in the middle of the first shot
-    bool notSaving;      // the sign in the last shot
+    bool notice;     // the notice's box in the middle of the first shot
+    bool notSaving;  // the sign in the last shot
 };
 
 void replaceAll(std::string& text, std::string_view what, std::string_view with) {
-    for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size()) text.replace(at, what.size(), with);
+    for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
+        text.replace(at, what.size(), with);
 }
 
 void storeSave(const fs::path& folder) {
@@ -71,7 +72,7 @@ void storeSave(const fs::path& folder) {
 }
 
 class DataFolderScreens : public ::testing::TestWithParam<std::tuple<Shot, Language>> {
-protected:
+  protected:
     void TearDown() override { testsupport::useShippedCatalogue(Language::Chinese); }
 
     testsupport::TempDir dir{"hr-data-folder-shots"};
@@ -104,7 +105,8 @@ TEST_P(DataFolderScreens, ShowTheNotice) {
             if (PreferencesStore::Instance) PreferencesStore::Instance->flush();
         }
         if (language == Language::English) {
-            const UiElement& notice = DataFolderNotice::Instance->gameObject->getComponent<UiCanvas>()->root();
+            const UiElement& notice =
+                DataFolderNotice::Instance->gameObject->getComponent<UiCanvas>()->root();
             for (const std::string& text : testsupport::textsWithoutEnglish(notice)) ADD_FAILURE() << text;
         }
         quitGame();

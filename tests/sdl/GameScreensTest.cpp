@@ -22,6 +22,7 @@
 #include "platform/sdl/SdlSession.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiWidgets.h"
+#include "sdl/PixelColor.h"
 #include "support/GameFixture.h"
 #include "support/TextCoverage.h"
 #include "ui/Banners.h"
@@ -33,8 +34,7 @@ namespace {
 const std::filesystem::path kOut = HR_TEST_OUTPUT_DIR;
 
 bool near(Color a, Color b, float tolerance = 6.0f) {
-    auto close = [&](float x, float y) { return std::abs(x - y) <= tolerance / 255.0f; };
-    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
+    return testsupport::nearColor(a, b, tolerance);
 }
 
 class GameScreens : public GameFixture {
@@ -221,7 +221,8 @@ TEST_P(HomeViewOnEachMap, ShowsEverySlotTheRangeRingUnderTheHudAndBannersApart) 
     };
     Tower* ringed = nullptr;
     for (TowerPlacement* p : slots)
-        if (p->thisTower && (!ringed || ringUnderThePanel(*p->thisTower).size() > ringUnderThePanel(*ringed).size()))
+        if (p->thisTower &&
+            (!ringed || ringUnderThePanel(*p->thisTower).size() > ringUnderThePanel(*ringed).size()))
             ringed = p->thisTower.get();
     ASSERT_NE(ringed, nullptr);
     towers().activeTower = ringed;
@@ -257,7 +258,8 @@ TEST_P(HomeViewOnEachMap, ShowsEverySlotTheRangeRingUnderTheHudAndBannersApart) 
     EXPECT_FALSE(underThePanel.empty()) << "a ring reaches under the wave panel";
     for (Vec2 p : underThePanel) {
         Color under = image.at(static_cast<int>(p.x), static_cast<int>(p.y));
-        EXPECT_LT(under.r + under.g + under.b, 1.2f) << "the ring shows over the panel at " << p.x << ", " << p.y;
+        EXPECT_LT(under.r + under.g + under.b, 1.2f)
+            << "the ring shows over the panel at " << p.x << ", " << p.y;
     }
     const float bossY = ui().bossIncomingPanel->transform.localPosition.y;
     const float bestY = ui().highestWavePanel->transform.localPosition.y;

@@ -19,6 +19,7 @@
 #include "platform/text/TextCatalog.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiWidgets.h"
+#include "sdl/PixelColor.h"
 #include "support/GameFixture.h"
 #include "support/TextCoverage.h"
 #include "ui/MainMenu.h"
@@ -30,12 +31,11 @@ namespace {
 const std::filesystem::path kOut = HR_TEST_OUTPUT_DIR;
 
 bool near(Color a, Color b, float tolerance = 8.0f) {
-    auto close = [&](float x, float y) { return std::abs(x - y) <= tolerance / 255.0f; };
-    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
+    return testsupport::nearColor(a, b, tolerance);
 }
 
 class ShellScreens : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         renderer = std::make_unique<Renderer>(target.renderer(), fonts);
@@ -51,10 +51,12 @@ protected:
     void useLanguage(Language language) {
         testsupport::useShippedCatalogue(language);
         if (language != Language::English) return;
-        for (const char* screen : {"mainMenu", "languagePanel", "eulaPanel", "tutorialScreen", "defeatScreens"}) {
+        for (const char* screen :
+             {"mainMenu", "languagePanel", "eulaPanel", "tutorialScreen", "defeatScreens"}) {
             const auto missing = testsupport::textsWithoutEnglish(element(screen));
-            EXPECT_TRUE(missing.empty()) << screen << ": " << missing.size() << " texts without English, the first: "
-                                         << (missing.empty() ? "" : missing.front());
+            EXPECT_TRUE(missing.empty())
+                << screen << ": " << missing.size()
+                << " texts without English, the first: " << (missing.empty() ? "" : missing.front());
         }
     }
 
