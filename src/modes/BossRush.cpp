@@ -3,7 +3,6 @@
 
 #include "core/DataManager.h"
 #include "core/GameManager.h"
-#include "modes/ModeLooks.h"
 #include "platform/Show.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiWidgets.h"
@@ -23,9 +22,9 @@ void UIManager::updateBossRushButton() {
     if (bossRushActive != 0 && g->onWaveNum >= g->maxBossRushWave) bossRushActive = 0;
     ModeButton& icon = ModeButtons::instance().bossRush;
     if (bossRushActive != 0)
-        paintModeButton(icon, colorWhite, colorGreen, "Active");
+        icon.paint(colorWhite, colorGreen, "Active");
     else if (g->statHighestWave >= kBossRushFirstWave && g->onWaveNum < g->maxBossRushWave)
-        paintModeButton(icon, colorWhite, colorYellow, "准备!");
+        icon.paint(colorWhite, colorYellow, "准备!");
     else
         icon.showUnavailable();
 }

@@ -9,38 +9,44 @@
 
 namespace hr {
 
-namespace {
-
-void paint(ModeButton& button, Color iconColor, Color textColor, std::string caption) {
-    for (UiImage* icon : button.icons)
+void ModeButton::paint(Color iconColor, Color textColor, std::string caption) {
+    for (UiImage* icon : icons)
         if (icon) icon->color = iconColor;
-    if (button.text) {
-        button.text->color = textColor;
-        button.text->text = std::move(caption);
+    if (text) {
+        text->color = textColor;
+        text->text = std::move(caption);
     }
 }
-
-}  // namespace
 
 std::string modeCountdown(int64_t secondsLeft) {
     return formatAdaptiveCountdown(TimeSpan::fromSeconds(secondsLeft < 0 ? int64_t{0} : secondsLeft));
 }
 
-void ModeButton::showReady() { paint(*this, UIManager::colorWhite, UIManager::colorYellow, "开始!"); }
+void ModeButton::showReady() {
+    paint(UIManager::colorWhite, UIManager::colorYellow, "开始!");
+}
 void ModeButton::showWaiting(int64_t secondsLeft) {
-    paint(*this, UIManager::colorWhiteFaded, UIManager::colorWhite, modeCountdown(secondsLeft));
+    paint(UIManager::colorWhiteFaded, UIManager::colorWhite, modeCountdown(secondsLeft));
 }
 void ModeButton::showCounting(int64_t secondsLeft) {
-    paint(*this, UIManager::colorWhite, UIManager::colorWhite, modeCountdown(secondsLeft));
+    paint(UIManager::colorWhite, UIManager::colorWhite, modeCountdown(secondsLeft));
 }
-void ModeButton::showUnavailable() { paint(*this, UIManager::colorWhiteFaded, UIManager::colorWhite, "暂无"); }
-void ModeButton::showClaim() { paint(*this, UIManager::colorWhite, UIManager::colorYellow, "领取!"); }
+void ModeButton::showUnavailable() {
+    paint(UIManager::colorWhiteFaded, UIManager::colorWhite, "暂无");
+}
+void ModeButton::showClaim() {
+    paint(UIManager::colorWhite, UIManager::colorYellow, "领取!");
+}
 void ModeButton::showRunning(int64_t secondsLeft) {
-    paint(*this, UIManager::colorWhite, UIManager::colorGreen, modeCountdown(secondsLeft));
+    paint(UIManager::colorWhite, UIManager::colorGreen, modeCountdown(secondsLeft));
 }
-void ModeButton::showNoticeDot(bool shown) { show(noticeDot, shown); }
+void ModeButton::showNoticeDot(bool shown) {
+    show(noticeDot, shown);
+}
 
-std::string ModeButton::caption() const { return text ? text->text : std::string(); }
+std::string ModeButton::caption() const {
+    return text ? text->text : std::string();
+}
 
 ModeButtons& ModeButtons::instance() {
     static ModeButtons buttons;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Color.h"
+
 namespace hr {
 
 class UiElement;
@@ -32,6 +34,9 @@ struct ModeButton {
     // Icons white, text green with the countdown.
     void showRunning(int64_t secondsLeft);
     void showNoticeDot(bool shown);
+    // Any other look a mode gives its own button: icons in `iconColor`, text `caption` in
+    // `textColor` (boss rush's "Active" and "准备!").
+    void paint(Color iconColor, Color textColor, std::string caption);
 
     // The text showing, for tests and the auto-player ("" without a text element).
     std::string caption() const;
@@ -41,7 +46,7 @@ struct ModeButton {
 std::string modeCountdown(int64_t secondsLeft);
 
 class ModeButtons {
-public:
+  public:
     static ModeButtons& instance();
 
     ModeButton challengeMap;
