@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <queue>
 #include <random>
 #include <sstream>
 #include <string>
@@ -68,7 +69,6 @@ const char* const kKindFlags[KindCount] = {"save", "time", "titledata", "stats",
 
 struct Player {
     std::string ticket;
-    double next[KindCount];
 };
 
 struct Results {
@@ -109,11 +109,23 @@ void runPlayers(const Options& o, int first, int count, Clock::time_point start,
     }
     wait(client, never);
 
-    // Random phases, so that the players do not all save in the same instant.
+    // Every player's next call of each kind, the soonest first: scanning every player for due
+    // calls after each answer took a fifth of the tool's CPU. Random phases, so that the players
+    // do not all save in the same instant.
+    struct Scheduled {
+        double at;  // seconds from the start
+        int player;
+        int kind;
+        bool operator>(const Scheduled& other) const { return at > other.at; }
+    };
+    std::priority_queue<Scheduled, std::vector<Scheduled>, std::greater<>> schedule;
     std::mt19937 random(first);
-    for (auto& p : players)
-        for (int k = 0; k < KindCount; ++k)
-            p.next[k] = std::uniform_real_distribution<double>(0, kPeriodSeconds[k] / o.speedup)(random);
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < KindCount; ++k) {
+            const double phase = std::uniform_real_distribution<double>(0, kPeriodSeconds[k] / o.speedup)(random);
+            if (!players[i].ticket.empty() && (o.only.empty() || o.only == kKindFlags[k]))
+                schedule.push({phase, i, k});
+        }
 
     // Calls that are due wait here, in the order they fell due, until a connection is free:
     // handed to libcurl all at once, thousands of queued transfers made each of its steps
@@ -172,23 +184,26 @@ void runPlayers(const Options& o, int first, int count, Clock::time_point start,
     };
     while (Clock::now() < end) {
         const double now = std::chrono::duration<double>(Clock::now() - start).count();
-        for (int i = 0; i < count; ++i) {
-            Player& p = players[i];
-            if (p.ticket.empty()) continue;
-            for (int k = 0; k < KindCount; ++k) {
-                if (p.next[k] > now) continue;
-                if (!o.only.empty() && o.only != kKindFlags[k]) {
-                    p.next[k] = 1e18;
-                    continue;
-                }
-                backlog.push_back({i, k,
-                                   start + std::chrono::duration_cast<Clock::duration>(
-                                               std::chrono::duration<double>(p.next[k]))});
-                p.next[k] += kPeriodSeconds[k] / o.speedup;
-            }
+        while (!schedule.empty() && schedule.top().at <= now) {
+            Scheduled call = schedule.top();
+            schedule.pop();
+            backlog.push_back({call.player, call.kind,
+                               start + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(call.at))});
+            call.at += kPeriodSeconds[call.kind] / o.speedup;
+            schedule.push(call);
         }
+        const double nextDue = schedule.empty() ? now + 0.005 : std::min(now + 0.005, schedule.top().at);
         const bool sent = sendFromBacklog();
-        if (client.poll() == 0 && !sent) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        if (client.poll() > 0 || sent) continue;
+        // Nothing moved: wait for an answer or the next call due, whichever comes first. The
+        // tools share their cores with each other, and spinning through the players and
+        // libcurl's transfers took most of them.
+        const double idle = nextDue - std::chrono::duration<double>(Clock::now() - start).count();
+        if (idle >= 0.001)
+            client.waitForActivity(std::chrono::milliseconds(static_cast<int>(idle * 1000)));
+        else if (idle > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(idle));
     }
     // Calls that fell due inside the window but still wait for a connection are sent and
     // answered too, their latency counted from when they fell due: counting them as

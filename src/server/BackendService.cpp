@@ -46,6 +46,8 @@ BackendService::BackendService(const ServerSettings& settings, Database& databas
       loginFailuresByAccount_(settings.loginFailuresPerMinute / 60, settings.loginFailureBurst),
       adminFailures_(kAdminFailuresPerSecond, kAdminFailureBurst),
       sessions_(settings.sessionCacheSeconds),
+      // SQLite reads a record from memory it maps; PostgreSQL in a round trip to another process.
+      savedData_(database.dialect() == SqlDialect::Postgres ? settings.postgresSaveCacheBytes : 0),
       leaderboards_(makeLeaderboards(database)),
       passwordWork_(settings.passwordThreads, settings.passwordQueue) {
     // Made ahead, so that the first unknown address does not take longer than the rest.

@@ -22,6 +22,7 @@
 #include "server/SessionCache.h"
 #include "server/StatisticDefinitionCache.h"
 #include "server/TaskPool.h"
+#include "server/UserDataCache.h"
 #include "server/api/Reply.h"
 #include "server/api/RequestFields.h"
 #include "server/storage/Database.h"
@@ -145,6 +146,7 @@ class BackendService {
     RateLimiter adminFailures_;        // per address, taken by each wrong admin key
     SessionCache sessions_;
     StatisticDefinitionCache definitions_;  // used by the writer
+    UserDataCache savedData_;               // used by the writers
     std::unique_ptr<Leaderboards> leaderboards_;
     TaskPool passwordWork_;
     std::once_flag unknownAccountHashMade_;

@@ -215,14 +215,21 @@ void BackendService::updateUserData(const Caller& caller, RequestFields& f, Resp
                                std::to_string(settings_.maxUserDataValueBytes) + " bytes.");
     }
     const int64_t totalLimit = static_cast<int64_t>(settings_.maxUserDataTotalBytes);
+    // What this save commits, for the cache once the commit is done.
+    auto committed = std::make_shared<records::UserData>();
     writeThenRespond(
-        [caller, updates = std::move(updates), removals = std::move(removals), isPublic,
-         totalLimit](SqlConnection& c) {
+        [this, caller, updates = std::move(updates), removals = std::move(removals), isPublic, totalLimit,
+         committed](SqlConnection& c) {
             const int64_t nowMs = unixMillisNow();
-            // Only another server process on the same database can store this player's data
-            // between the read and the write; then it is read again and the call applied to that.
+            // The data as this process last committed it, or else as stored. Another server
+            // process may have stored this player's data since (or between the read and the
+            // write); then the write changes nothing, and the call is applied to the data read
+            // again.
+            std::optional<records::UserData> remembered = savedData_.find(caller.playerRef);
             for (;;) {
-                records::UserData current = records::findUserData(c, caller.playerRef);
+                records::UserData current =
+                    remembered ? std::move(*remembered) : records::findUserData(c, caller.playerRef);
+                remembered.reset();
                 std::map<std::string, records::UserDataEntry> byKey;
                 for (auto& entry : current.entries) byKey.emplace(entry.key, std::move(entry));
                 for (const auto& [key, value] : updates)
@@ -237,11 +244,22 @@ void BackendService::updateUserData(const Caller& caller, RequestFields& f, Resp
                 if (total > totalLimit)
                     throw ApiError(ErrorKind::TotalDataSizeExceeded,
                                    "The player's data would exceed " + std::to_string(totalLimit) + " bytes.");
-                if (records::replaceUserData(c, caller.playerRef, current, next))
-                    return okReplyOfText("{\"DataVersion\":" + std::to_string(next.version) + "}");
+                if (records::replaceUserData(c, caller.playerRef, current, next)) {
+                    const std::string reply = "{\"DataVersion\":" + std::to_string(next.version) + "}";
+                    *committed = std::move(next);
+                    return okReplyOfText(reply);
+                }
             }
         },
-        std::move(respond), caller.playerRef);
+        [this, playerRef = caller.playerRef, committed, respond = std::move(respond)](Reply reply) {
+            // Not committed, or refused: what is stored is not known here any more.
+            if (reply.status == 200 && committed->stored)
+                savedData_.remember(playerRef, *committed);
+            else
+                savedData_.forget(playerRef);
+            respond(std::move(reply));
+        },
+        caller.playerRef);
 }
 
 Reply BackendService::getUserData(const Caller& caller, RequestFields& f) {

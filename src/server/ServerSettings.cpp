@@ -78,6 +78,8 @@ Options (environment variable in brackets):
   --threads N             network threads (default 2)
   --pg-writers N          PostgreSQL only: connections committing writes side by side, one
                           player's writes always on the same one (default 4)
+  --pg-save-cache-mb N    PostgreSQL only: megabytes of the players' data kept after their saves,
+                          so that the next save need not read it first (default 128, 0 none)
   --max-body BYTES        largest request body accepted (default 1048576)
   --max-value BYTES       largest user data value (default 300000)
   --max-user-data BYTES   user data per player in all (default 1000000)
@@ -181,6 +183,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             number(s.ioThreads, 1, 256);
         } else if (a == "--pg-writers") {
             number(s.postgresWriters, 1, 64);
+        } else if (a == "--pg-save-cache-mb") {
+            size_t megabytes = 0;
+            number(megabytes, 0, 1 << 20);
+            s.postgresSaveCacheBytes = megabytes << 20;
         } else if (a == "--max-body") {
             number(s.maxBodyBytes, 1024, 1e9);
         } else if (a == "--max-value") {

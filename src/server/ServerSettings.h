@@ -35,6 +35,9 @@ struct ServerSettings {
     size_t writeBatchMax = 512;
     // PostgreSQL: connections committing this process's writes side by side.
     size_t postgresWriters = 4;
+    // PostgreSQL: the players' data this process last saved, kept to save them again without
+    // reading them first (see UserDataCache.h).
+    size_t postgresSaveCacheBytes = 128u << 20;
     bool accessLog = false;  // one line per request
     // Both set: the server speaks HTTPS with this certificate chain and key (PEM files).
     std::string tlsCertificateFile;

@@ -542,6 +542,35 @@ TEST_P(BackendTest, SavesThroughTwoServersAtOnceAreAllKept) {
     EXPECT_EQ(data.data["DataVersion"], 40);
 }
 
+// Each process remembers the data it saved last, to save again without reading it first: a save
+// made through another process in between must still be read and kept.
+TEST_P(BackendTest, SavesTakingTurnsThroughTwoServersKeepEachOthersKeys) {
+    if (GetParam() != "PostgreSQL") GTEST_SKIP() << "only PostgreSQL is shared by several processes";
+    auto other = launch({title_});
+    const std::string ticket = server().newPlayer(title_, "taking-turns").first;
+    struct Turn {
+        ServerProcess* through;
+        json body;
+    };
+    const std::vector<Turn> turns = {
+        {&server(), {{"Data", {{"a", "1"}}}}},
+        {other.get(), {{"Data", {{"b", "1"}}}}},
+        {&server(), {{"Data", {{"a", "2"}}}}},  // this process's last save is stale now
+        {&server(), {{"KeysToRemove", {"b"}}}},
+        {other.get(), {{"Data", {{"c", "1"}}}}},
+    };
+    for (size_t i = 0; i < turns.size(); ++i) {
+        CallResult r = turns[i].through->call("/Client/UpdateUserData", turns[i].body, ticket);
+        ASSERT_EQ(r.http, 200) << "turn " << i << ": " << r.error;
+        EXPECT_EQ(r.data["DataVersion"], i + 1) << "turn " << i;
+    }
+    CallResult data = server().call("/Client/GetUserData", json::object(), ticket);
+    EXPECT_EQ(data.data["DataVersion"], 5);
+    ASSERT_EQ(data.data["Data"].size(), 2u);
+    EXPECT_EQ(data.data["Data"]["a"]["Value"], "2");
+    EXPECT_EQ(data.data["Data"]["c"]["Value"], "1");
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, BackendTest, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& param) { return param.param; });
 

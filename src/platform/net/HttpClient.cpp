@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 namespace hr::net {
 
@@ -146,6 +147,15 @@ int HttpClient::poll() {
     for (auto& t : finished)
         if (t->done) t->done(t->response);
     return static_cast<int>(finished.size());
+}
+
+void HttpClient::waitForActivity(std::chrono::milliseconds timeout) {
+    if (transfers_.empty()) {
+        std::this_thread::sleep_for(timeout);
+        return;
+    }
+    int ready = 0;
+    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(timeout.count()), &ready);
 }
 
 bool HttpClient::cancel(RequestId id) {

@@ -52,6 +52,10 @@ class HttpClient {
 
     // Never waits. Returns the number of callbacks it ran.
     int poll();
+    // For a caller with nothing else to do: waits until a transfer has something to move or
+    // `timeout` has passed, without running callbacks (poll() does that). Returns at once in
+    // the browser, whose transfers move between frames.
+    void waitForActivity(std::chrono::milliseconds timeout);
     // Drops one unfinished request; its callback is not called. False if it already finished.
     bool cancel(RequestId id);
     size_t pendingCount() const;

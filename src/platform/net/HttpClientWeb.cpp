@@ -111,6 +111,8 @@ HttpClient::RequestId HttpClient::start(std::unique_ptr<Transfer> t, std::string
     return id;
 }
 
+void HttpClient::waitForActivity(std::chrono::milliseconds) {}
+
 int HttpClient::poll() {
     std::vector<std::unique_ptr<Transfer>> finished;
     for (auto it = transfers_.begin(); it != transfers_.end();) {

@@ -287,6 +287,16 @@ CREATE INDEX statistic_members ON statistic_values (statistic_id, version);
          R"(
 SELECT 1;
 )"},
+        // A save is a compressed record in base64, which PostgreSQL's own compression cannot
+        // shrink: it tried on every save, a tenth of its CPU under the game's full load, and
+        // then stored the value as it was. Values are now stored out of line without trying;
+        // the ones already compressed read as before.
+        {R"(
+SELECT 1;
+)",
+         R"(
+ALTER TABLE player_data ALTER COLUMN entries SET STORAGE EXTERNAL;
+)"},
     };
     return list;
 }
