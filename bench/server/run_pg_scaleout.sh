@@ -89,6 +89,10 @@ if [ "${PG_WARM_WAL_GB:-3}" -gt 0 ]; then
     PERFORM pg_logical_emit_message(false, 'warm', 'x'); PERFORM pg_switch_wal(); END LOOP; END \$\$" -c "CHECKPOINT"
   echo "WAL segments ready for reuse: $(ls "$work/data/pg_wal" | grep -c '^[0-9A-F]\{24\}$')"
 fi
+# Whatever the machine still has to write back (this cluster's setup, the last run's files) is
+# written now: left to the kernel, it came in bursts of over 100 MB/s in the measured window,
+# and every commit waited behind them.
+sync
 url="postgresql://hr@/heroes_road?host=$work"
 
 titles=()
@@ -127,10 +131,11 @@ disk=$(lsblk -no pkname "$(df --output=source "$work" | tail -1)" 2>/dev/null ||
 disk_busy_ms() { awk -v d="$disk" '$3 == d {print $13}' /proc/diskstats; }
 disk_writes() { awk -v d="$disk" '$3 == d {print $8}' /proc/diskstats; }
 
-players=2000 speedup=1 duration=20 warmup=""
+players=2000 speedup=1 duration=20 warmup="" threads=""
 args=("$@")
 for ((a = 0; a + 1 < ${#args[@]}; a += 2)); do
   case "${args[$a]}" in
+    --threads) threads=${args[$((a + 1))]} ;;
     --players) players=${args[$((a + 1))]} ;;
     --speedup) speedup=${args[$((a + 1))]} ;;
     --duration) duration=${args[$((a + 1))]} ;;
@@ -143,8 +148,10 @@ setup=$((players / 2000 + 5 > 5 ? players / 2000 + 5 : 5))
 load_pids=()
 for ((i = 0; i < processes; i++)); do
   port=$(cat "$work/port$i")
+  # The tools share the cores left (three with four processes): eight threads each, the tool's
+  # own default, kept them switching among 32 threads and cost a fifth more CPU than three.
   taskset -c "$load_cores" "$load" --url "http://127.0.0.1:$port" --title "${titles[$i]}" \
-    --server-pid "${server_pids[$i]}" --latencies "$work/latencies$i" "$@" >"$work/load$i.txt" &
+    --server-pid "${server_pids[$i]}" --latencies "$work/latencies$i" --threads "${threads:-3}" "$@" >"$work/load$i.txt" &
   load_pids+=($!)
 done
 sleep "$(awk -v a="$setup" -v b="$warmup" 'BEGIN {print a + b}')"
