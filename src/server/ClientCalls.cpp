@@ -227,6 +227,7 @@ void BackendService::updateUserData(const Caller& caller, RequestFields& f, Resp
             // again.
             std::optional<records::UserData> remembered = savedData_.find(caller.playerRef);
             for (;;) {
+                const bool fromMemory = remembered.has_value();
                 records::UserData current =
                     remembered ? std::move(*remembered) : records::findUserData(c, caller.playerRef);
                 remembered.reset();
@@ -241,6 +242,9 @@ void BackendService::updateUserData(const Caller& caller, RequestFields& f, Resp
                     total += static_cast<int64_t>(key.size() + entry.value.size());
                     next.entries.push_back(std::move(entry));
                 }
+                // Another process may have removed keys since this one saved: only the data as
+                // stored decides a refusal.
+                if (total > totalLimit && fromMemory) continue;
                 if (total > totalLimit)
                     throw ApiError(ErrorKind::TotalDataSizeExceeded,
                                    "The player's data would exceed " + std::to_string(totalLimit) + " bytes.");

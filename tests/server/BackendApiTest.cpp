@@ -571,6 +571,22 @@ TEST_P(BackendTest, SavesTakingTurnsThroughTwoServersKeepEachOthersKeys) {
     EXPECT_EQ(data.data["Data"]["c"]["Value"], "1");
 }
 
+// A process's own last save may be larger than what another process has left since: only the
+// data as stored decides whether a save would pass --max-user-data.
+TEST_P(BackendTest, TheDataLimitCountsTheDataAsStoredNotAsLastSavedHere) {
+    if (GetParam() != "PostgreSQL") GTEST_SKIP() << "only PostgreSQL is shared by several processes";
+    const std::vector<std::string> limit = {"--max-user-data", "1500"};
+    auto first = launch({title_}, limit);
+    auto other = launch({title_}, limit);
+    const std::string ticket = first->newPlayer(title_, "limit-turns").first;
+    const std::string big(900, 'x');
+    ASSERT_EQ(first->call("/Client/UpdateUserData", {{"Data", {{"A", big}}}}, ticket).http, 200);
+    ASSERT_EQ(other->call("/Client/UpdateUserData", {{"KeysToRemove", {"A"}}}, ticket).http, 200);
+    CallResult r = first->call("/Client/UpdateUserData", {{"Data", {{"B", big}}}}, ticket);
+    EXPECT_EQ(r.http, 200) << r.error;
+    EXPECT_EQ(r.data["DataVersion"], 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, BackendTest, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& param) { return param.param; });
 
