@@ -9,6 +9,7 @@
 #include "platform/ui/UiElement.h"
 #include "server/HttpServer.h"
 #include "server/ServerSettings.h"
+#include "support/Canvases.h"
 
 namespace hr {
 namespace {
@@ -88,11 +89,7 @@ protected:
                 return canvas->click(element->rect().center());
         ADD_FAILURE() << "nothing to tap named " << name;
     }
-    UiElement* startPanel(const char* name) {
-        for (UiCanvas* canvas : UiCanvas::canvasesInOrder())
-            if (UiElement* element = canvas->find(name)) return element;
-        return nullptr;
-    }
+    UiElement* startPanel(const char* name) { return testsupport::findOnAnyCanvas(name); }
     // The browser holds `text` as the copy under `key`, as an earlier visit left it.
     void keepInTheBrowser(const char* key, const std::string& text) {
         PreferencesStore earlier(dir.path());

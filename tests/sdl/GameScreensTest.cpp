@@ -23,6 +23,7 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiWidgets.h"
 #include "sdl/PixelColor.h"
+#include "support/Canvases.h"
 #include "support/GameFixture.h"
 #include "support/TextCoverage.h"
 #include "ui/Banners.h"
@@ -96,9 +97,7 @@ class GameScreens : public GameFixture {
     }
 
     UiElement& element(std::string_view name) {
-        UiElement* e = nullptr;
-        for (UiCanvas* c : UiCanvas::canvasesInOrder())
-            if (!e) e = c->find(name);
+        UiElement* e = testsupport::findOnAnyCanvas(name);
         EXPECT_NE(e, nullptr) << name;
         return *e;
     }

@@ -10,6 +10,7 @@
 
 #include "platform/ui/UiCanvas.h"
 #include "sdl/ScreenShooter.h"
+#include "support/Canvases.h"
 #include "support/GameFixture.h"
 #include "support/TextCoverage.h"
 
@@ -29,11 +30,9 @@ protected:
         GameFixture::TearDown();
     }
 
-    // The first element named `name` on any canvas, front to back.
+    // The first element named `name` on any canvas.
     UiElement& element(std::string_view name) {
-        UiElement* e = nullptr;
-        for (UiCanvas* c : UiCanvas::canvasesInOrder())
-            if (!e) e = c->find(name);
+        UiElement* e = findOnAnyCanvas(name);
         EXPECT_NE(e, nullptr) << name;
         return *e;
     }

@@ -16,6 +16,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiWidgets.h"
+#include "support/Canvases.h"
 
 namespace hr {
 
@@ -52,11 +53,7 @@ protected:
         for (int i = 0; i < count; ++i) scenes->step(1.0f / 30);
     }
 
-    UiElement* find(std::string_view name) {
-        for (UiCanvas* c : UiCanvas::canvasesInOrder())
-            if (UiElement* e = c->find(name)) return e;
-        return nullptr;
-    }
+    UiElement* find(std::string_view name) { return testsupport::findOnAnyCanvas(name); }
     template <class T>
     T& element(std::string_view name) {
         auto* e = dynamic_cast<T*>(find(name));
